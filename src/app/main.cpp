@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "export/register_windows.h"
+#include "shell/register_windows.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ZEMRA"));
+  zemra::shell::registerWindows();
+  zemra::exporting::registerWindows();
+  if (!zemra::shell::startProgram()) return 0;
+  return app.exec();
+}

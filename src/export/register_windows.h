@@ -1,0 +1,5 @@
+#pragma once
+namespace zemra::exporting {
+// Registers the export window.
+void registerWindows();
+}

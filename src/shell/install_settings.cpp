@@ -1,0 +1,52 @@
+#include "shell/install_settings.h"
+
+namespace zemra::shell {
+
+InstallSettings InstallSettings::load(const QString& path) {
+  InstallSettings s;
+  s.text_ = ini::ProfileText::load(path);
+  s.variantCodes_ =
+      s.text_.value("Institutions", "VariantCodes", "003*005").split('*', Qt::SkipEmptyParts);
+  // Rows are "code|variant|user|stem|password|password2|shortcode|title",
+  // title-only rows "code|title".
+  for (const QString& key : s.text_.keys("InstitutionRows")) {
+    const QStringList f = s.text_.value("InstitutionRows", key).split('|');
+    InstitutionRow r;
+    if (f.size() == 8) {
+      r.full = true;
+      r.code = f[0];
+      r.variant = f[1];
+      r.user = f[2];
+      r.stem = f[3];
+      r.password = f[4];
+      r.password2 = f[5];
+      r.shortCode = f[6];
+      r.title = f[7];
+    } else if (f.size() == 2) {
+      r.code = f[0];
+      r.title = f[1];
+    } else {
+      continue;
+    }
+    s.rows_.push_back(r);
+  }
+  return s;
+}
+
+QString InstallSettings::value(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
+  return text_.value(section, key, defaultValue);
+}
+
+std::optional<InstitutionRow> InstallSettings::findInstitution(const QString& code,
+                                                               const QString& variant) const {
+  const bool byVariant = variantCodes_.contains(code);
+  for (const InstitutionRow& r : rows_) {
+    if (r.code != code) continue;
+    if (byVariant && r.variant != variant) continue;
+    return r;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zemra::shell

@@ -1,0 +1,41 @@
+#pragma once
+// MDIMainMenu: the program's main window, whose menu opens every feature.
+#include <QMainWindow>
+
+class QLabel;
+class QMdiArea;
+
+namespace zemra::shell {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Creates the one main window (once) and shows it maximised.
+  static MainWindow* showMain();
+  static MainWindow* instance();
+
+  // Status-bar panels 1 and 2 (features write their progress here).
+  void setPanelText(int panel, const QString& text);
+  QString panelText(int panel) const;
+  QMdiArea* mdiArea() const { return mdi_; }
+
+  // What a menu entry does, by its object name ("N11", "N63", ...).
+  void runCommand(const QString& entry);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void buildMenu();
+  void showDisplay(const QString& tag);
+
+  QMdiArea* mdi_;
+  QLabel* panel1_;
+  QLabel* panel2_;
+};
+
+}  // namespace zemra::shell

@@ -1,0 +1,104 @@
+#include "shell/startup.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/encoding/codepage.h"
+#include "platform/ini/profile_file.h"
+#include "shell/connection.h"
+#include "shell/login_window.h"
+#include "shell/settings_dialog.h"
+#include "shell/sql_error.h"
+
+namespace zemra::shell {
+
+using dialogs::Dialogs;
+
+void resolveInstitution(InstitutionProfile& p, const InstallSettings& install) {
+  p.instCode = p.serverSetting.left(3);
+  p.instVariant = p.serverSetting.size() > 3 ? p.serverSetting.right(1) : QString();
+  p.dbServer = install.fixedServer();
+  if (auto row = install.findInstitution(p.instCode, p.instVariant)) {
+    if (row->full) {
+      p.dbUser = row->user;
+      p.dbName = QStringLiteral("tarnova3_") + row->stem;
+      p.dbPassword = row->password;
+      p.instPassword2 = row->password2;
+      p.instShortCode = row->shortCode;
+    }
+    p.instTitle = row->title;
+  }
+  // The table's accounts never reach the connection: one code uses the
+  // fixed-address server with its account, every other the hosted server.
+  p.dbUser = install.fixedUser();
+  p.dbPassword = install.fixedPassword();
+  if (p.instCode != install.fixedServerCode()) {
+    p.dbServer = install.hostedServer();
+    p.dbUser = install.hostedUser();
+    p.dbPassword = install.hostedPassword();
+  }
+}
+
+namespace {
+
+void showSettingsDialogAndEnd() {
+  // Every way out of the settings dialog ends the program.
+  auto* dlg = new SettingsDialog();
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  if (Dialogs::scripted()) {
+    dlg->show();  // tests drive it without a nested loop
+  } else {
+    dlg->exec();
+  }
+}
+
+}  // namespace
+
+bool startProgram() {
+  Session& s = session();
+  s.loadInstallSettings();
+  InstitutionProfile& p = s.profile;
+  p.iniPath = s.programPath(kSettingsFileName);
+  if (!QFileInfo::exists(p.iniPath)) {
+    showSettingsDialogAndEnd();
+    return false;
+  }
+  const ini::ProfileText file = ini::ProfileText::load(p.iniPath);
+  p.dbType = file.value("APATH", "DBASEPATH");
+  p.serverSetting = file.value("APATH", "SERVERNAME");
+  const QString stored = file.value("APATH", "PASSWORD");
+  auto plain = encoding::unscramble(stored);
+  if (!plain) {
+    Dialogs::warning(QStringLiteral("Invalid procedure call or argument 5"));
+    Dialogs::endProgram(1);
+    return false;
+  }
+  p.saPassword = *plain;
+
+  if (p.dbType.isEmpty()) {
+    if (Dialogs::askYesNo(QStringLiteral("Database type not specified. Define database type?"),
+                          QStringLiteral("Velmarch"))) {
+      showSettingsDialogAndEnd();
+    } else {
+      Dialogs::endProgram(0);
+    }
+    return false;
+  }
+
+  resolveInstitution(p, s.install);
+  if (!openConnection()) return false;
+
+  auto* login = new LoginWindow();
+  QString error;
+  if (!login->load(&error)) {
+    delete login;
+    Dialogs::warning(error);
+    Dialogs::endProgram(1);
+    return false;
+  }
+  login->show();
+  return true;
+}
+
+}  // namespace zemra::shell

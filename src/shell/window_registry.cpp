@@ -1,0 +1,165 @@
+#include "shell/window_registry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace zemra::shell {
+namespace {
+
+struct KnownWindow {
+  const char* caption;
+  WindowKind kind;
+};
+
+const QHash<QString, KnownWindow>& knownWindows() {
+  static const QHash<QString, KnownWindow> table = {
+      {"FRMEXP", {"Export Utility . . .", WindowKind::Child}},
+      {"FRMIMP", {"Import Utility . . .", WindowKind::Child}},
+      {"IMPSTUDDATA", {"Import Student Data (First Sem / Year) . . .", WindowKind::Child}},
+      {"FRMREGRANGE", {"Generate Reg. No.", WindowKind::Child}},
+      {"FRMREGGEN", {"Generate Reg. No.", WindowKind::Child}},
+      {"FRMSTUDIDGEN", {"Generate Student Id...", WindowKind::Child}},
+      {"FRMUPDMAINSYS", {"Update to Main System . . .", WindowKind::Child}},
+      {"FRMQPINDENT", {"QP Indent . . .", WindowKind::Child}},
+      {"STUDSUB", {"Student Subjects . . .", WindowKind::Child}},
+      {"STUDSUBAPP", {"Application Correction. . .", WindowKind::Child}},
+      {"FRMMISC", {"Create Canddet based on reference subject", WindowKind::Child}},
+      {"FRMVERIFY", {"Verify - 1", WindowKind::Child}},
+      {"FRMVERIFY2", {"Verify - 2", WindowKind::Child}},
+      {"FRMVERIFY3", {"Verify - 3", WindowKind::Child}},
+      {"FRMPURGE", {"Close / Services . . .", WindowKind::Child}},
+      {"FRMFREEZE", {"Freeze / Unfreeze Marks . . .", WindowKind::Child}},
+      {"FRMPENDLIST", {"Pending List . . .", WindowKind::Child}},
+      {"FRMDOWNLOAD", {"Download Photos . . .", WindowKind::Child}},
+      {"FRMRENAMEPHOTOS", {"Rename Photos . . .", WindowKind::Child}},
+      {"FRMUPDPC", {"Upload PC Files . . .", WindowKind::Child}},
+      {"SSPUPLOAD", {"SSP Marks Upload . . .", WindowKind::Child}},
+      {"PGAUPDCUMMARKS", {"Export Utility . . .", WindowKind::Child}},
+      {"PGAUPDCUMMARKSWIN", {"Export Utility . . .", WindowKind::Child}},
+      {"PGAGENMERIT", {"Rank Generation . . .", WindowKind::Child}},
+      {"PGASEATALLOT", {"Seat Allotment . . .", WindowKind::Child}},
+      {"PGASEATALLOTWQX", {"Seat Allotment . . .", WindowKind::Child}},
+      {"PGASEATALLOTQVH", {"Seat Allotment (QVH) . . .", WindowKind::Child}},
+      {"PGCANDLIST", {"Candidate List . . .", WindowKind::Child}},
+      {"PGCANDLISTCOLL", {"Candidate List (Optionswise). . .", WindowKind::Child}},
+      {"PGCANDLISTOR", {"Candidate List (Open Round). . .", WindowKind::Child}},
+      {"PGSEATALLOTLIST", {"Candidate List . . .", WindowKind::Child}},
+      {"frmdisplay1", {"Seat Availability . . .", WindowKind::TopLevel}},
+      {"FRMMESSAGE", {"Message Box", WindowKind::Child}},
+      {"FRMPASS", {"User Info", WindowKind::Child}},
+      {"addfield", {"Add Field", WindowKind::Modal}},
+      {"runquery", {"Run Query", WindowKind::Modal}},
+  };
+  return table;
+}
+
+QWidget* placeholder(const QString& name) {
+  auto* w = new QWidget;
+  w->setObjectName(name);
+  w->setWindowTitle(WindowRegistry::captionOf(name));
+  w->resize(480, 320);
+  return w;
+}
+
+}  // namespace
+
+WindowRegistry& WindowRegistry::instance() {
+  static WindowRegistry r;
+  return r;
+}
+
+QString WindowRegistry::captionOf(const QString& name) {
+  auto it = knownWindows().find(name);
+  return it == knownWindows().end() ? name : QString::fromUtf8(it->caption);
+}
+
+WindowKind WindowRegistry::kindOf(const QString& name) {
+  auto it = knownWindows().find(name);
+  return it == knownWindows().end() ? WindowKind::Child : it->kind;
+}
+
+void WindowRegistry::registerWindow(const QString& name, Factory factory) {
+  factories_.insert(name, std::move(factory));
+}
+
+void WindowRegistry::registerOperation(const QString& name, std::function<void()> operation) {
+  operations_.insert(name, std::move(operation));
+}
+
+QWidget* WindowRegistry::window(const QString& name) const {
+  auto it = open_.find(name);
+  return it == open_.end() ? nullptr : it->data();
+}
+
+QWidget* WindowRegistry::show(const QString& name) {
+  if (QWidget* w = window(name)) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      sub->showNormal();
+      if (mdi_) mdi_->setActiveSubWindow(sub);
+    } else {
+      w->show();
+      w->raise();
+      w->activateWindow();
+    }
+    return w;
+  }
+  auto f = factories_.find(name);
+  QWidget* w = f == factories_.end() ? placeholder(name) : (*f)();
+  if (w->objectName().isEmpty()) w->setObjectName(name);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  open_.insert(name, w);
+  switch (kindOf(name)) {
+    case WindowKind::Child:
+      if (mdi_) {
+        QMdiSubWindow* sub = mdi_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        centreInMain(w);
+        mdi_->setActiveSubWindow(sub);
+      } else {
+        w->show();
+      }
+      break;
+    case WindowKind::Modal:
+      w->setWindowFlag(Qt::Dialog);
+      w->setWindowModality(Qt::ApplicationModal);
+      w->show();
+      break;
+    case WindowKind::TopLevel:
+      w->showMaximized();
+      break;
+  }
+  return w;
+}
+
+bool WindowRegistry::runOperation(const QString& name) {
+  auto it = operations_.find(name);
+  if (it == operations_.end()) return false;
+  (*it)();
+  return true;
+}
+
+void WindowRegistry::closeAll() {
+  for (auto& w : open_) {
+    if (!w) continue;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      delete sub;
+    } else {
+      delete w.data();
+    }
+  }
+  open_.clear();
+}
+
+void centreInMain(QWidget* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  QMdiArea* area = WindowRegistry::instance().mdiArea();
+  if (!sub || !area) return;
+  const QSize inner = area->viewport()->size();
+  const QSize own = sub->size();
+  sub->move(std::max(0, (inner.width() - own.width()) / 2),
+            std::max(0, (inner.height() - own.height()) / 2));
+}
+
+}  // namespace zemra::shell

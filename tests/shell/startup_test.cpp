@@ -1,0 +1,238 @@
+// Start-up: the institution profile from SERVERNAME, the settings file cases,
+// and the ways start-up ends the program.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/ini/profile_file.h"
+#include "shell/connection.h"
+#include "shell/login_window.h"
+#include "shell/session.h"
+#include "shell/startup.h"
+#include "support/mariadb_fixture.h"
+
+using namespace zemra;
+using dialogs::Dialogs;
+
+namespace {
+
+shell::InstallSettings shippedSettings() {
+  return shell::InstallSettings::load(QStringLiteral(ZEMRA_SOURCE_DIR) + "/config/ZemraInstall.ini");
+}
+
+void writeVelmarch(const QString& folder, const QString& type, const QString& server,
+                   const QString& password = {}) {
+  const QString path = QDir(folder).filePath("Velmarch.INI");
+  ini::writeValue(path, "APATH", "DBASEPATH", type);
+  ini::writeValue(path, "APATH", "SERVERNAME", server);
+  if (!password.isEmpty()) ini::writeValue(path, "APATH", "PASSWORD", password);
+}
+
+QWidget* topLevel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+void closeTopLevels() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) {
+      w->setAttribute(Qt::WA_DeleteOnClose, false);
+      w->hide();
+    }
+  }
+}
+
+}  // namespace
+
+TEST(StartupProfile, InstitutionFromServerSetting) {
+  const shell::InstallSettings install = shippedSettings();
+  struct Case {
+    QString setting, code, variant;
+    bool hasDb;        // full row: database name and short code set
+    bool hasTitle;
+    bool fixedServer;  // the fixed-address server and its account
+  } cases[] = {
+      {"003D", "003", "D", true, true, false},
+      {"003", "003", "", true, true, false},
+      {"003U", "003", "U", true, true, false},
+      {"003DX", "003", "X", false, false, false},
+      {"0085", "008", "5", true, true, false},
+      {"004", "004", "", false, true, false},
+      {"024", "024", "", false, false, false},
+      {"025", "025", "", false, true, true},
+      {"999", "999", "", true, true, false},
+      {"", "", "", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.toStdString());
+    shell::InstitutionProfile p;
+    p.serverSetting = c.setting;
+    shell::resolveInstitution(p, install);
+    EXPECT_EQ(p.instCode, c.code);
+    EXPECT_EQ(p.instVariant, c.variant);
+    EXPECT_EQ(!p.dbName.isEmpty(), c.hasDb);
+    EXPECT_EQ(!p.instShortCode.isEmpty(), c.hasDb);
+    EXPECT_EQ(!p.instTitle.isEmpty(), c.hasTitle);
+    EXPECT_EQ(p.dbServer, c.fixedServer ? install.fixedServer() : install.hostedServer());
+    EXPECT_EQ(p.dbUser, c.fixedServer ? install.fixedUser() : install.hostedUser());
+    EXPECT_EQ(p.dbPassword, c.fixedServer ? install.fixedPassword() : install.hostedPassword());
+  }
+  // The variant rows are told apart; 999 keeps its own title but not its account.
+  shell::InstitutionProfile d, u, local;
+  d.serverSetting = "003D";
+  u.serverSetting = "003U";
+  local.serverSetting = "999";
+  shell::resolveInstitution(d, install);
+  shell::resolveInstitution(u, install);
+  shell::resolveInstitution(local, install);
+  EXPECT_NE(d.dbName, u.dbName);
+  EXPECT_EQ(local.instTitle, "Local");
+  EXPECT_EQ(local.dbName, "tarnova3_local");
+  EXPECT_EQ(local.dbUser, install.hostedUser());
+}
+
+TEST(StartupProfile, OverLongValueIsCutAt254) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Velmarch.INI");
+  ini::writeValue(path, "APATH", "SERVERNAME", "003" + QString(300, 'Q'));
+  const QString v = ini::readValue(path, "apath", "servername");
+  EXPECT_EQ(v.size(), 254);
+  shell::InstitutionProfile p;
+  p.serverSetting = v;
+  shell::resolveInstitution(p, shippedSettings());
+  EXPECT_EQ(p.instCode, "003");
+  EXPECT_EQ(p.instVariant, "Q");
+  EXPECT_TRUE(p.dbName.isEmpty());
+}
+
+class StartupRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dialogs::reset();
+    shell::session().reset();
+    shell::session().setProgramFolder(dir_.path());
+    test::writeInstallSettings(dir_.path(), "local");
+  }
+  void TearDown() override {
+    closeTopLevels();
+    shell::closeConnection();
+    shell::session().setProgramFolder(QString());
+    Dialogs::reset();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(StartupRun, WithoutSettingsFileOnlyTheSettingsDialogOpens) {
+  EXPECT_FALSE(shell::startProgram());
+  EXPECT_NE(topLevel("DbPathaccess"), nullptr);
+  EXPECT_EQ(topLevel("FRMLOGIN"), nullptr);
+  EXPECT_TRUE(Dialogs::shown().empty());
+  EXPECT_FALSE(shell::mainConnection().isOpen());
+  // Closing the dialog ends the program without a message.
+  topLevel("DbPathaccess")->close();
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_TRUE(Dialogs::shown().empty());
+}
+
+TEST_F(StartupRun, EmptyDatabaseTypeAsksAndNoEnds) {
+  writeVelmarch(dir_.path(), "", "999");
+  Dialogs::queueAnswer(dialogs::Answer::No);
+  EXPECT_FALSE(shell::startProgram());
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "Database type not specified. Define database type?");
+  EXPECT_EQ(Dialogs::shown()[0].title, "Velmarch");
+  EXPECT_EQ(Dialogs::shown()[0].buttons, dialogs::Buttons::YesNo);
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_EQ(topLevel("DbPathaccess"), nullptr);
+}
+
+TEST_F(StartupRun, EmptyDatabaseTypeYesShowsTheSettingsDialog) {
+  writeVelmarch(dir_.path(), "", "999");
+  Dialogs::queueAnswer(dialogs::Answer::Yes);
+  EXPECT_FALSE(shell::startProgram());
+  EXPECT_NE(topLevel("DbPathaccess"), nullptr);
+  EXPECT_FALSE(shell::mainConnection().isOpen());
+}
+
+TEST_F(StartupRun, StoredPasswordIsUnscrambled) {
+  writeVelmarch(dir_.path(), "SQLSRVR", "SRV", "def");
+  // No test server needed: the connection attempt fails after the password is read.
+  shell::startProgram();
+  EXPECT_EQ(shell::session().profile.saPassword, "abc");
+}
+
+TEST_F(StartupRun, PasswordThatCannotBeUnscrambledIsReported) {
+  writeVelmarch(dir_.path(), "MYSQL", "999", QString(QChar(1)) + "b");
+  EXPECT_FALSE(shell::startProgram());
+  ASSERT_FALSE(Dialogs::shown().empty());
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_TRUE(Dialogs::programEnded());
+}
+
+TEST(StartupDb, ConnectionFailureShowsMessageAndEnds) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  Dialogs::reset();
+  ini::writeValue(shell::session().programPath("ZemraInstall.ini"), "Accounts", "HostedPassword", "wrong");
+  writeVelmarch(db.programFolder(), "MYSQL", "999");
+  EXPECT_FALSE(shell::startProgram());
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "Error in connecting to database!!");
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Critical);
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_EQ(topLevel("FRMLOGIN"), nullptr);
+}
+
+TEST(StartupDb, ReachesSignInWithTitleAddressAndVersion) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.execFile("db/demo/010_users.sql");
+  Dialogs::reset();
+  writeVelmarch(db.programFolder(), "MYSQL", "999");
+  ASSERT_TRUE(shell::startProgram());
+  QWidget* login = topLevel("FRMLOGIN");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->windowTitle(), "Sign Up . . .");
+  EXPECT_EQ(login->findChild<QLabel*>("lbunivname")->text(), "Local");
+  EXPECT_TRUE(login->findChild<QLabel*>("lblversion")->text().startsWith("Version : "));
+  EXPECT_EQ(shell::session().user.instAddress, "Examination Office, Local Campus Velmarch Road");
+  EXPECT_TRUE(Dialogs::shown().empty());
+  closeTopLevels();
+}
+
+TEST(StartupDb, InstitutionWithoutDatabaseReportsTheFirstQuery) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  Dialogs::reset();
+  writeVelmarch(db.programFolder(), "MYSQL", "004");
+  EXPECT_FALSE(shell::startProgram());
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "No database selected 1046");
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_TRUE(Dialogs::programEnded());
+}
+
+TEST(StartupDb, EmptyControlTableStillOpensSignIn) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  Dialogs::reset();
+  writeVelmarch(db.programFolder(), "MYSQL", "999");
+  ASSERT_TRUE(shell::startProgram());
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"No Control Data!!"});
+  QWidget* login = topLevel("FRMLOGIN");
+  ASSERT_NE(login, nullptr);
+  EXPECT_TRUE(login->findChild<QLabel*>("lbunivname")->text().isEmpty());
+  EXPECT_TRUE(login->findChild<QLabel*>("lblversion")->text().isEmpty());
+  closeTopLevels();
+}
+
+TEST(InstitutionAddress, SecondLineDotMeansNone) {
+  EXPECT_EQ(shell::institutionAddress("Line one", "."), "Line one");
+  EXPECT_EQ(shell::institutionAddress("Line one", ""), "Line one");
+  EXPECT_EQ(shell::institutionAddress("Line one", "Two"), "Line one Two");
+}

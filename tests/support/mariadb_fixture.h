@@ -1,0 +1,64 @@
+#pragma once
+// A fresh institution database on the test MariaDB server for one test, made
+// from db/institution (and tarnova3_comexam from db/comexam when missing),
+// plus a program folder whose installation settings point at that server.
+// The server is the private one scripts/test starts (ZEMRA_TEST_DB_SOCKET,
+// ZEMRA_TEST_DB_PORT); tests skip when none is given.
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace zemra::test {
+
+class TestDatabase {
+ public:
+  // Creates tarnova3_<stem> with a stem unique to this process.
+  TestDatabase();
+  ~TestDatabase();
+
+  static bool serverGiven();
+
+  QString stem() const { return stem_; }
+  QString name() const { return "tarnova3_" + stem_; }
+  // A root connection on the socket, default database this one.
+  QSqlDatabase root() const;
+
+  // Runs statements (several, separated by ";" at line ends); fails the test on error.
+  void exec(const QString& sql) const;
+  QVariant scalar(const QString& sql) const;
+  // Every row as text values (NULL as "<null>").
+  std::vector<QStringList> rows(const QString& sql) const;
+  // Loads one of db/demo/*.sql style files (path relative to the source tree).
+  void execFile(const QString& relativePath) const;
+
+  // Temporary program folder with ZemraInstall.ini pointing at the test server,
+  // institution row 999 using this database. The session's program folder is
+  // set to it and its settings loaded.
+  QString programFolder() const { return dir_.path(); }
+  // Fills the session's profile as start-up would for code "999" (or the code
+  // given) and opens the shared connection on this database.
+  void signInSession(const QString& serverSetting = "999", const QString& userName = "ADMIN",
+                     const QString& userType = "admin");
+
+ private:
+  QString stem_;
+  QString rootConnection_;
+  QTemporaryDir dir_;
+};
+
+// Splits a file of SQL statements at ";" line ends.
+QStringList splitStatements(const QString& text);
+// Writes the installation settings for the test server into a folder; row 999
+// gets the stem given.
+void writeInstallSettings(const QString& folder, const QString& stem999);
+
+}  // namespace zemra::test
+
+#define ZEMRA_REQUIRE_DB()                                                         \
+  do {                                                                              \
+    if (!::zemra::test::TestDatabase::serverGiven())                                \
+      GTEST_SKIP() << "no test MariaDB server (run the tests with scripts/test)";   \
+  } while (0)
