@@ -46,10 +46,10 @@ const QHash<QString, KnownWindow>& knownWindows() {
       {"PGCANDLISTOR", {"Candidate List (Open Round). . .", WindowKind::Child}},
       {"PGSEATALLOTLIST", {"Candidate List . . .", WindowKind::Child}},
       {"frmdisplay1", {"Seat Availability . . .", WindowKind::TopLevel}},
-      {"FRMMESSAGE", {"Message Box", WindowKind::Child}},
-      {"FRMPASS", {"User Info", WindowKind::Child}},
-      {"addfield", {"Add Field", WindowKind::Modal}},
-      {"runquery", {"Run Query", WindowKind::Modal}},
+      {"FRMMESSAGE", {"Message Board . . .", WindowKind::Child}},
+      {"FRMPASS", {"Change Password . . .", WindowKind::Child}},
+      {"addfield", {"Add Field in all databases . . .", WindowKind::Modal}},
+      {"runquery", {"Run Query...", WindowKind::Modal}},
   };
   return table;
 }
