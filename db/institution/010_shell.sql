@@ -2,7 +2,7 @@
 -- each code raised by the joined length, reversed).
 create table if not exists masuser (
   fusername varchar(50) not null,
-  fpasswd varchar(100),
+  fpasswd varchar(100) collate utf8mb4_bin,  -- passwords compare letter case exactly
   fusertype varchar(10),
   fkey varchar(50)
 ) engine=InnoDB default charset=utf8mb4;

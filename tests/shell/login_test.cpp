@@ -1,5 +1,6 @@
 // Sign-in against masuser: the password encoding, trimming, letter case, the
 // master pass phrase, report-file clean-up, and the main window it opens.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -128,7 +129,8 @@ TEST_F(LoginTest, SuccessOpensMainWindowAndRemovesReportFiles) {
 TEST_F(LoginTest, KeysAndCancel) {
   auto* user = login_->findChild<QLineEdit*>("text(1)");
   auto* password = login_->findChild<QLineEdit*>("text(0)");
-  login_->activateWindow();
+  QApplication::setActiveWindow(login_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(login_));
   user->setFocus();
   QTest::keyClick(user, Qt::Key_Return);
   EXPECT_TRUE(password->hasFocus());

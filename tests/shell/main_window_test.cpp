@@ -1,5 +1,6 @@
 // The main window: its menu, the institution switches of the post-graduate
 // entries, one instance per window, the display's tag and closing.
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>

@@ -1,4 +1,5 @@
 // The settings dialog: validation, keys, scrambling and the ways it ends.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +21,14 @@ class SettingsDialogTest : public ::testing::Test {
     Dialogs::reset();
     shell::session().reset();
     shell::session().setProgramFolder(dir_.path());
+    open();
+  }
+  // A new dialog, shown and active as start-up leaves it.
+  void open() {
     dlg_ = std::make_unique<shell::SettingsDialog>();
     dlg_->show();
+    QApplication::setActiveWindow(dlg_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_.get()));
     dlg_->activate();
     type_ = dlg_->findChild<QComboBox*>("txtdbpath");
     server_ = dlg_->findChild<QLineEdit*>("txtSrvrname");
@@ -75,6 +82,7 @@ TEST_F(SettingsDialogTest, SqlServerPasswordIsScrambledAsTyped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     Dialogs::reset();
+    open();
     type_->setCurrentText("SQLSRVR");
     server_->setText("SRV1");
     password_->setText(c.typed);
@@ -113,7 +121,6 @@ TEST_F(SettingsDialogTest, ValidationMessagesWriteNothing) {
 
 TEST_F(SettingsDialogTest, KeysMoveBetweenBoxes) {
   type_->setCurrentText("SQLSRVR");
-  dlg_->activateWindow();
   server_->setFocus();
   QTest::keyClick(server_, Qt::Key_Return);
   EXPECT_TRUE(password_->hasFocus());

@@ -167,7 +167,7 @@ void writeInstallSettings(const QString& folder, const QString& stem999) {
   text.replace(QRegularExpression("(?m)^Port=.*$"), "Port=" + env("ZEMRA_TEST_DB_PORT") + "\r");
   text.replace(QRegularExpression("(?m)^Socket=.*$"), "Socket=" + env("ZEMRA_TEST_DB_SOCKET") + "\r");
   text.replace(QRegularExpression("(?m)^Row999=.*$"),
-               "Row999=999||root|" + stem999 + "||||d:\\|Local\r");
+               "Row999=999||root|" + stem999 + "|||d:\\|Local\r");
   QFile f(QDir(folder).filePath("ZemraInstall.ini"));
   f.open(QIODevice::WriteOnly);
   f.write(text.toUtf8());
