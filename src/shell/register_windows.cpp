@@ -1,9 +1,15 @@
 #include "shell/register_windows.h"
 
+#include "shell/message_board_window.h"
+#include "shell/user_accounts_window.h"
 #include "shell/window_registry.h"
 
 namespace zemra::shell {
 
-void registerWindows() {}
+void registerWindows() {
+  WindowRegistry& reg = WindowRegistry::instance();
+  reg.registerWindow("FRMPASS", [] { return new UserAccountsWindow; });
+  reg.registerWindow("FRMMESSAGE", [] { return new MessageBoardWindow; });
+}
 
 }  // namespace zemra::shell
