@@ -1,0 +1,426 @@
+#include "platform/dbase/dbf_file.h"
+
+#include "platform/dbase/error.h"
+#include "platform/encoding/codepage.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <shapefil.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+namespace zemra::dbase {
+namespace {
+
+// ---- I/O hooks -------------------------------------------------------------
+// shapelib derives the file name from a base name; the hooks ignore the name it
+// builds and open the path of the current call instead. The code page is
+// always the office's, so shapelib's look-up of a ".cpg" file finds nothing.
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+struct HookFile {
+  FILE* file = nullptr;
+  std::unique_ptr<char[]> buffer;
+};
+
+thread_local const char* t_targetPath = nullptr;
+thread_local std::string t_lastLibraryError;
+
+HookFile* asHook(SAFile f) { return reinterpret_cast<HookFile*>(f); }
+
+SAFile hookOpen(const char* name, const char* access) {
+  const std::size_t n = std::strlen(name);
+  if (n >= 4 && strcasecmp(name + n - 4, ".cpg") == 0) return nullptr;
+  if (!t_targetPath) return nullptr;
+  FILE* f = std::fopen(t_targetPath, access);
+  if (!f) return nullptr;
+  auto* h = new HookFile;
+  h->file = f;
+  h->buffer.reset(new char[kBufferSize]);
+  std::setvbuf(f, h->buffer.get(), _IOFBF, kBufferSize);
+  return reinterpret_cast<SAFile>(h);
+}
+SAOffset hookRead(void* p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, asHook(f)->file); }
+SAOffset hookWrite(void* p, SAOffset size, SAOffset n, SAFile f) { return std::fwrite(p, size, n, asHook(f)->file); }
+SAOffset hookSeek(SAFile f, SAOffset offset, int whence) {
+  return std::fseek(asHook(f)->file, static_cast<long>(offset), whence) == 0 ? 0 : 1;
+}
+SAOffset hookTell(SAFile f) { return static_cast<SAOffset>(std::ftell(asHook(f)->file)); }
+int hookFlush(SAFile f) { return std::fflush(asHook(f)->file); }
+int hookClose(SAFile f) {
+  HookFile* h = asHook(f);
+  const int rc = std::fclose(h->file);
+  delete h;
+  return rc;
+}
+int hookRemove(const char*) { return 0; }  // shapelib only tries to remove a ".cpg"
+void hookError(const char* message) { t_lastLibraryError = message ? message : ""; }
+double hookAtof(const char* s) { return std::strtod(s, nullptr); }
+
+SAHooks* hooks() {
+  static SAHooks h = [] {
+    SAHooks x{};
+    x.FOpen = hookOpen;
+    x.FRead = hookRead;
+    x.FWrite = hookWrite;
+    x.FSeek = hookSeek;
+    x.FTell = hookTell;
+    x.FFlush = hookFlush;
+    x.FClose = hookClose;
+    x.Remove = hookRemove;
+    x.Error = hookError;
+    x.Atof = hookAtof;
+    return x;
+  }();
+  return &h;
+}
+
+// Points the hooks at one path for the duration of an open or create call.
+class TargetPath {
+ public:
+  explicit TargetPath(const QByteArray& path) : path_(path) { t_targetPath = path_.constData(); }
+  ~TargetPath() { t_targetPath = nullptr; }
+
+ private:
+  QByteArray path_;
+};
+
+// ---- code page -------------------------------------------------------------
+// UTF-8 form of each byte of the office code page, built once from the shared
+// code-page table.
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<unsigned char, 256> length{};
+  Utf8Table() {
+    for (int b = 0; b < 256; ++b) {
+      const QByteArray u = QString(encoding::charOf(b)).toUtf8();
+      length[b] = static_cast<unsigned char>(u.size());
+      std::memcpy(bytes[b].data(), u.constData(), u.size());
+    }
+  }
+};
+const Utf8Table& utf8Table() {
+  static const Utf8Table t;
+  return t;
+}
+
+void appendUtf8(const char* p, int n, std::string& out) {
+  const Utf8Table& t = utf8Table();
+  out.clear();
+  out.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+    } else {
+      out.append(t.bytes[b].data(), t.length[b]);
+    }
+  }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\0'; }
+
+std::string textOf(const FieldValue& v) {
+  switch (v.kind) {
+    case FieldValue::Null: return {};
+    case FieldValue::Integer: return std::to_string(v.integer);
+    case FieldValue::Real: return QString::number(v.real, 'g', 15).toStdString();
+    case FieldValue::Text: return v.text;
+  }
+  return {};
+}
+
+// Parses a number field's text (already trimmed); false when it is not one.
+bool parseNumber(const char* p, int n, int decimals, FieldValue& out) {
+  char buf[64];
+  if (n <= 0 || n >= static_cast<int>(sizeof buf)) return false;
+  std::memcpy(buf, p, n);
+  buf[n] = '\0';
+  bool plainInteger = decimals == 0 && n <= 18;
+  for (int i = 0; i < n && plainInteger; ++i) {
+    const char c = buf[i];
+    if (!((c >= '0' && c <= '9') || (i == 0 && (c == '-' || c == '+')))) plainInteger = false;
+  }
+  if (plainInteger && !(n == 1 && (buf[0] == '-' || buf[0] == '+'))) {
+    out.kind = FieldValue::Integer;
+    out.integer = std::strtoll(buf, nullptr, 10);
+    return true;
+  }
+  char* end = nullptr;
+  const double d = std::strtod(buf, &end);
+  if (end != buf + n || !std::isfinite(d)) return false;
+  out.kind = FieldValue::Real;
+  out.real = d;
+  return true;
+}
+
+QString fieldLabel(const FieldDef& f) { return QString::fromLatin1(f.name); }
+
+DBFHandle dbf(void* handle) { return static_cast<DBFHandle>(handle); }
+
+}  // namespace
+
+QString displayNameOf(const QString& fileName) {
+  QString s = fileName;
+  s.replace(QLatin1Char('.'), QLatin1Char('#'));
+  return s;
+}
+
+DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName) : displayName_(displayName) {
+  const QFileInfo info(path);
+  if (!info.isFile()) throw Error(QStringLiteral("Could not find file '%1'.").arg(path));
+  TargetPath target(QFile::encodeName(path));
+  t_lastLibraryError.clear();
+  handle_ = DBFOpenLL("table.dbf", writable ? "rb+" : "rb", hooks());
+  if (!handle_) {
+    QFile probe(path);
+    if (!probe.open(writable ? QIODevice::ReadWrite : QIODevice::ReadOnly))
+      throw Error(QStringLiteral("Could not open file '%1': %2").arg(path, probe.errorString()));
+    throw Error(QStringLiteral("'%1' is not a dBASE table or its header is damaged.").arg(displayName_));
+  }
+  recordLength_ = dbf(handle_)->nRecordLength;
+
+  // shapelib checks that the fields fit the record; what it leaves to us: names
+  // usable as column names, and a file long enough for the records it announces.
+  const int count = DBFGetFieldCount(dbf(handle_));
+  int offset = 1;
+  for (int i = 0; i < count; ++i) {
+    FieldDef f;
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    DBFGetFieldInfo(dbf(handle_), i, name, &f.width, &f.decimals);
+    f.name = QByteArray(name);
+    f.type = DBFGetNativeFieldType(dbf(handle_), i);
+    f.offset = offset;
+    offset += f.width;
+    bool nameOk = !f.name.isEmpty();
+    for (char c : f.name) nameOk = nameOk && c > 0x20 && c < 0x7f && c != '"';
+    for (const FieldDef& other : fields_) nameOk = nameOk && other.name.compare(f.name, Qt::CaseInsensitive) != 0;
+    if (!nameOk) {
+      DBFClose(dbf(handle_));
+      handle_ = nullptr;
+      throw Error(QStringLiteral("'%1' is not a dBASE table or its header is damaged.").arg(displayName_));
+    }
+    fields_.append(f);
+  }
+  const qint64 expected = qint64(dbf(handle_)->nHeaderLength) + qint64(dbf(handle_)->nRecords) * recordLength_;
+  if (info.size() < expected) {
+    const qint64 present = (info.size() - dbf(handle_)->nHeaderLength) / recordLength_;
+    const int announced = dbf(handle_)->nRecords;
+    DBFClose(dbf(handle_));
+    handle_ = nullptr;
+    throw Error(QStringLiteral("'%1' is damaged: its header announces %2 records, the file holds %3.")
+                    .arg(displayName_)
+                    .arg(announced)
+                    .arg(qMax<qint64>(0, present)));
+  }
+}
+
+DbfFile::~DbfFile() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+void DbfFile::create(const QString& path, const QList<FieldDef>& fields, const QString& displayName) {
+  TargetPath target(QFile::encodeName(path));
+  DBFHandle h = DBFCreateLL("table.dbf", "LDID/87", hooks());
+  if (!h) throw Error(QStringLiteral("Could not create '%1'.").arg(displayName));
+  for (const FieldDef& f : fields) {
+    if (DBFAddNativeFieldType(h, f.name.constData(), f.type, f.width, f.decimals) < 0) {
+      DBFClose(h);
+      QFile::remove(path);
+      throw Error(QStringLiteral("Could not create the field %1 of '%2'.").arg(fieldLabel(f), displayName));
+    }
+  }
+  DBFUpdateHeader(h);  // writes the header of a table that stays without records
+  DBFClose(h);
+}
+
+int DbfFile::recordCount() const { return handle_ ? DBFGetRecordCount(dbf(handle_)) : 0; }
+
+const char* DbfFile::record(int i) {
+  const char* r = DBFReadTuple(dbf(handle_), i);
+  if (!r || (r[0] != ' ' && r[0] != '*')) throw Error(QString::fromLatin1(kDamagedIndexMessage));
+  return r;
+}
+
+void DbfFile::writeRecord(int i, const char* record) {
+  if (!DBFWriteTuple(dbf(handle_), i, const_cast<char*>(record)))
+    throw Error(QStringLiteral("Could not write record %1 of '%2'.").arg(i + 1).arg(displayName_));
+  modified_ = true;
+}
+
+void DbfFile::markDeleted(int i) {
+  if (!DBFMarkRecordDeleted(dbf(handle_), i, 1))
+    throw Error(QStringLiteral("Could not delete record %1 of '%2'.").arg(i + 1).arg(displayName_));
+  modified_ = true;
+}
+
+void DbfFile::close() {
+  if (!handle_) return;
+  if (modified_) {
+    const QDate today = QDate::currentDate();
+    DBFSetLastModifiedDate(dbf(handle_), today.year() - 1900, today.month(), today.day());
+  }
+  DBFClose(dbf(handle_));
+  handle_ = nullptr;
+}
+
+void DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
+  const char* p = record + f.offset;
+  int n = f.width;
+  out.kind = FieldValue::Null;
+  switch (f.type) {
+    case 'N':
+    case 'F': {
+      while (n > 0 && isBlank(p[n - 1])) --n;
+      while (n > 0 && isBlank(*p)) ++p, --n;
+      if (n == 0 || *p == '*') return;
+      if (!parseNumber(p, n, f.decimals, out)) out.kind = FieldValue::Null;
+      return;
+    }
+    case 'D': {
+      if (n < 8) return;
+      bool digits = true, zero = true;
+      for (int i = 0; i < 8; ++i) {
+        digits = digits && p[i] >= '0' && p[i] <= '9';
+        zero = zero && p[i] == '0';
+      }
+      if (!digits || zero) return;
+      out.kind = FieldValue::Text;
+      out.text.assign(p, 4);
+      out.text.push_back('-');
+      out.text.append(p + 4, 2);
+      out.text.push_back('-');
+      out.text.append(p + 6, 2);
+      return;
+    }
+    case 'L': {
+      if (n < 1) return;
+      switch (*p) {
+        case 'T': case 't': case 'Y': case 'y':
+          out.kind = FieldValue::Text;
+          out.text = "True";
+          return;
+        case 'F': case 'f': case 'N': case 'n':
+          out.kind = FieldValue::Text;
+          out.text = "False";
+          return;
+        default:
+          return;
+      }
+    }
+    default: {
+      while (n > 0 && isBlank(p[n - 1])) --n;
+      if (n == 0) return;
+      out.kind = FieldValue::Text;
+      appendUtf8(p, n, out.text);
+      return;
+    }
+  }
+}
+
+void DbfFile::encode(const FieldDef& f, const FieldValue& v, char* record) const {
+  char* p = record + f.offset;
+  const int n = f.width;
+  switch (f.type) {
+    case 'N':
+    case 'F': {
+      std::memset(p, ' ', n);
+      if (v.kind == FieldValue::Null) return;
+      double number = 0;
+      bool isInteger = false;
+      std::int64_t integer = 0;
+      if (v.kind == FieldValue::Integer) {
+        isInteger = true;
+        integer = v.integer;
+      } else if (v.kind == FieldValue::Real) {
+        number = v.real;
+      } else {
+        const QByteArray t = QByteArray::fromStdString(v.text).trimmed();
+        FieldValue parsed;
+        if (t.isEmpty()) return;
+        if (!parseNumber(t.constData(), int(t.size()), 1, parsed))
+          throw Error(QStringLiteral("Data type mismatch: '%1' is not a number for the field %2 of '%3'.")
+                          .arg(QString::fromStdString(v.text), fieldLabel(f), displayName_));
+        number = parsed.real;
+      }
+      char buf[400];
+      int len = n + 1;  // stays "too long" for a value that cannot be written
+      if (f.decimals == 0) {
+        if (isInteger) {
+          len = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(integer));
+        } else if (std::isfinite(number) && std::fabs(number) < 9e18) {
+          len = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::llround(number)));
+        }
+      } else {
+        if (isInteger) number = static_cast<double>(integer);
+        if (std::isfinite(number) && std::fabs(number) < 1e300)
+          len = std::snprintf(buf, sizeof buf, "%.*f", f.decimals, number);
+      }
+      if (len < 0 || len > n)
+        throw Error(QStringLiteral("Numeric field overflow: %1 does not fit the field %2 of '%3'.")
+                        .arg(QString::fromStdString(textOf(v)), fieldLabel(f), displayName_));
+      std::memcpy(p + (n - len), buf, len);
+      return;
+    }
+    case 'D': {
+      std::memset(p, ' ', n);
+      if (v.kind == FieldValue::Null) return;
+      const std::string t = textOf(v);
+      QDate d = QDate::fromString(QString::fromStdString(t.substr(0, 10)), QStringLiteral("yyyy-MM-dd"));
+      if (!d.isValid()) d = QDate::fromString(QString::fromStdString(t.substr(0, 8)), QStringLiteral("yyyyMMdd"));
+      if (!d.isValid() || n < 8)
+        throw Error(QStringLiteral("Data type mismatch: '%1' is not a date for the field %2 of '%3'.")
+                        .arg(QString::fromStdString(t), fieldLabel(f), displayName_));
+      const QByteArray digits = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+      std::memcpy(p, digits.constData(), 8);
+      return;
+    }
+    case 'L': {
+      if (n < 1) return;
+      if (v.kind == FieldValue::Null) {
+        std::memset(p, ' ', n);
+        p[0] = '?';
+        return;
+      }
+      char c = 0;
+      if (v.kind == FieldValue::Integer) {
+        c = v.integer ? 'T' : 'F';
+      } else if (v.kind == FieldValue::Real) {
+        c = v.real != 0 ? 'T' : 'F';
+      } else if (!v.text.empty()) {
+        switch (v.text[0]) {
+          case 'T': case 't': case 'Y': case 'y': case '1': c = 'T'; break;
+          case 'F': case 'f': case 'N': case 'n': case '0': c = 'F'; break;
+          default: break;
+        }
+      }
+      if (!c)
+        throw Error(QStringLiteral("Data type mismatch: '%1' is not a logical value for the field %2 of '%3'.")
+                        .arg(QString::fromStdString(v.text), fieldLabel(f), displayName_));
+      std::memset(p, ' ', n);
+      p[0] = c;
+      return;
+    }
+    default: {
+      if (!f.isColumn()) return;
+      std::memset(p, ' ', n);
+      if (v.kind == FieldValue::Null) return;
+      const QByteArray bytes = encoding::toCodePage(QString::fromStdString(textOf(v)));
+      std::memcpy(p, bytes.constData(), qMin<qsizetype>(n, bytes.size()));
+      return;
+    }
+  }
+}
+
+}  // namespace zemra::dbase

@@ -1,0 +1,98 @@
+#pragma once
+// One dBASE IV table file, read and written through shapelib.
+//
+// shapelib opens a file by its base name plus ".dbf"/".DBF"; the office keeps
+// tables under other extensions too (".IA", ".PR", ".NET"), so every file is
+// opened through I/O hooks that always open the exact path asked for. The hooks
+// also give shapelib a large read buffer, which makes its record-by-record reads
+// cheap.
+//
+// Field values travel as FieldValue: the decoded form the folder promises
+// (text without trailing blanks, NULL for an empty field, "True"/"False",
+// "yyyy-mm-dd", numbers as numbers; text in UTF-8).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace zemra::dbase {
+
+struct FieldDef {
+  QByteArray name;   // as stored in the header (ASCII, up to 11 characters)
+  char type = 'C';   // C, N, F, D, L, M, ...
+  int width = 1;
+  int decimals = 0;
+  int offset = 0;    // byte offset inside the record (the deletion flag is byte 0)
+
+  // Memo fields (and their binary relatives) are not offered as columns.
+  bool isColumn() const { return type != 'M' && type != 'B' && type != 'G' && type != 'P'; }
+};
+
+struct FieldValue {
+  enum Kind { Null, Integer, Real, Text };
+  Kind kind = Null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string text;  // UTF-8
+
+  bool operator==(const FieldValue& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+      case Null: return true;
+      case Integer: return integer == o.integer;
+      case Real: return real == o.real;
+      case Text: return text == o.text;
+    }
+    return false;
+  }
+};
+
+class DbfFile {
+ public:
+  // Opens an existing table file. Throws Error when the file cannot be opened,
+  // is not a dBASE table, or is shorter than its header announces. displayName
+  // is the name used in messages ("OPTIONS#DBF").
+  DbfFile(const QString& path, bool writable, const QString& displayName);
+  ~DbfFile();
+  DbfFile(const DbfFile&) = delete;
+  DbfFile& operator=(const DbfFile&) = delete;
+
+  // Creates a new empty table file with these fields (language driver 0x57,
+  // Windows ANSI). Field widths and decimals are taken as given.
+  static void create(const QString& path, const QList<FieldDef>& fields, const QString& displayName);
+
+  const QList<FieldDef>& fields() const { return fields_; }
+  int recordCount() const;
+  int recordLength() const { return recordLength_; }
+
+  // Raw record i (deletion flag first). Throws Error(kDamagedIndexMessage) when
+  // the record cannot be read or its deletion flag is neither blank nor '*'.
+  const char* record(int i);
+  static bool isDeleted(const char* record) { return record[0] == '*'; }
+
+  // Writes record i; i == recordCount() appends.
+  void writeRecord(int i, const char* record);
+  void markDeleted(int i);
+  // Flushes, stamps today's date into the header when something was written,
+  // and closes. The destructor closes too (without throwing).
+  void close();
+
+  // Decodes field f of a raw record.
+  static void decode(const FieldDef& f, const char* record, FieldValue& out);
+  // Encodes a value into field f of a raw record. Throws Error with a clear
+  // message when the value does not fit the field's type or width.
+  void encode(const FieldDef& f, const FieldValue& value, char* record) const;
+
+ private:
+  void* handle_ = nullptr;  // shapelib's DBFHandle
+  QList<FieldDef> fields_;
+  int recordLength_ = 0;
+  bool modified_ = false;
+  QString displayName_;
+};
+
+// "OPTIONS.DBF" -> "OPTIONS#DBF": how table file names appear in messages.
+QString displayNameOf(const QString& fileName);
+
+}  // namespace zemra::dbase

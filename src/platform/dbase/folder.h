@@ -1,0 +1,136 @@
+#pragma once
+// An office dBASE folder opened as one SQL database.
+//
+// The office system keeps its examination data as a folder of dBASE IV tables,
+// one file per table (DEGREE.DBF, STUDENT.DBF, OPTIONS.DBF, RESULTA.DBF, and
+// families under other extensions such as .IA, .PR, .NET). Folder reads those
+// files with shapelib and runs statements on them with SQLite.
+//
+// Dialect: SQLite's, as the statements are written; callers may upper-case the
+// whole text (values included), everything below holds for upper-case text.
+//   - A table is named by its file name without extension, in any case
+//     ("degree" reads DEGREE.DBF). Where a base name has several files, the
+//     .DBF file wins; the others are named with their extension. A name with
+//     its extension names the file ("drop table TMPEXPST.DBF", "marks.ia").
+//   - "select ... into TARGET from ..." creates the table file TARGET in this
+//     folder; TARGET is a name, a file name, or a path whose last part is the
+//     file name ("C:\EXAM\TMPEXPST.DBF" or "/exam/TMPEXPST.DBF"; the directory
+//     part is not used). Without an extension the file gets ".DBF". Fields copy
+//     the source field (type, width, decimals) of plain column results; other
+//     results get a type and width that hold every value written.
+//   - Multi-table updates use SQLite's "update T set c = ... from U where ...".
+//   - "drop table X" deletes the table's file.
+//
+// Values, as the office's provider gives them: text without trailing blanks
+// (leading blanks kept) compared case-insensitively; an empty field as NULL;
+// logical fields as "True"/"False"; dates as text "yyyy-mm-dd"; numbers as
+// numbers (integers for fields without decimals). Deleted records are skipped;
+// memo fields are not offered. Text is the office code page (Windows-1252).
+//
+// Writes: update, insert and delete are written back to the table files record
+// by record when the statement ends (deleted records are marked, as dBASE
+// does); the header, field layout and code page byte stay as they were, only
+// the record count and the date of last change move. A value that does not fit
+// its field (a number too wide, text that is not a date) fails the statement
+// and nothing of it is written.
+//
+// Loading: a table is read the first time a statement names it, once per
+// Folder; changes by other programs after that are not seen. Columns that
+// statements join on or compare with a constant get an index the first time a
+// statement needs one, so joins of million-row tables run in seconds.
+//
+// Errors: every failing statement throws Error (platform/dbase/error.h). Table
+// files are named with "#" for the dot in messages. Wordings callers rely on:
+//   - "Table 'TMPEXPST#DBF' already exists." when "select ... into" meets an
+//     existing file;
+//   - "The search key was not found in any record." (kDamagedIndexMessage)
+//     when a record of a table file cannot be read or its deletion flag is
+//     neither blank nor "*" (the records are out of step with the header);
+//   - a file shorter than its header announces, or a header that is not a
+//     dBASE header, gives "'X#DBF' is damaged: ..." / "'X#DBF' is not a dBASE
+//     table or its header is damaged.".
+#include "platform/dbase/error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace zemra::dbase {
+
+class FolderEngine;
+
+// Rows of a select, read forward. Values are QVariant: QString, qlonglong,
+// double, or a null QVariant for NULL. A Cursor may outlive neither its Folder's
+// files nor be used from another thread; several may be open at once, and
+// exec() may run while one is open.
+class Cursor {
+ public:
+  Cursor() = default;
+  ~Cursor();
+  Cursor(Cursor&& other) noexcept;
+  Cursor& operator=(Cursor&& other) noexcept;
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  // Moves to the next row (the first on the first call); false at the end.
+  bool next();
+  int columnCount() const;
+  QStringList columnNames() const;
+  // Index of a column by name, case-insensitively; -1 when there is none.
+  int columnIndex(const QString& name) const;
+
+  QVariant value(int column) const;
+  QVariant value(const QString& name) const;  // throws Error for an unknown name
+  // The value as the readers use it: its text, NULL giving the empty text.
+  QString text(int column) const;
+  QString text(const QString& name) const;
+
+  // Number of rows of the whole result, for progress display. The first call
+  // runs the statement once more to count; later calls return the same count.
+  qint64 rowCount();
+
+ private:
+  friend class Folder;
+  Cursor(std::shared_ptr<FolderEngine> engine, sqlite3_stmt* stmt, QString sql, QVariantList params);
+  void release();
+
+  std::shared_ptr<FolderEngine> engine_;
+  sqlite3_stmt* stmt_ = nullptr;
+  QString sql_;
+  QVariantList params_;
+  qint64 rowCount_ = -1;
+  bool done_ = false;
+};
+
+class Folder {
+ public:
+  Folder();
+  ~Folder();
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // Opens a folder of table files. Backslashes are read as separators, so the
+  // office's own form of a path ("...\EXAM\") is accepted. False, with the
+  // reason in *error, when the path is not a folder.
+  bool open(const QString& dir, QString* error);
+  bool isOpen() const;
+  QString path() const;
+
+  // A table of that name (or file name) exists in the folder.
+  bool hasTable(const QString& name) const;
+
+  // Runs a query; throws Error.
+  Cursor select(const QString& sql, const QVariantList& params = {});
+  // Runs update / insert / delete / "select ... into" / "drop table"; returns
+  // the rows changed (written, for "select ... into"; 0 for "drop table").
+  qint64 exec(const QString& sql, const QVariantList& params = {});
+
+ private:
+  std::shared_ptr<FolderEngine> engine_;
+};
+
+}  // namespace zemra::dbase

@@ -1,0 +1,77 @@
+#pragma once
+// The working part of a Folder: the SQLite database that holds the loaded
+// tables, the folder's file listing, loading, on-demand indexes and the
+// write-back of changed rows. Shared by a Folder and its open cursors.
+#include "platform/dbase/dbf_file.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zemra::dbase {
+
+class FolderEngine {
+ public:
+  explicit FolderEngine(const QString& dir);
+  ~FolderEngine();
+  FolderEngine(const FolderEngine&) = delete;
+  FolderEngine& operator=(const FolderEngine&) = delete;
+
+  const QString& dir() const { return dir_; }
+  bool hasTable(const QString& name);
+
+  // Prepares one statement, loading the tables it names; throws Error.
+  sqlite3_stmt* prepareQuery(const QString& sql, const QVariantList& params, QString* preparedText);
+  qint64 exec(const QString& sql, const QVariantList& params);
+  qint64 count(const QString& preparedText, const QVariantList& params);
+
+  [[noreturn]] void fail(const QString& message);
+  QString lastError() const;
+
+ private:
+  struct Table {
+    QString sqlName;
+    QString fileName;
+    QString filePath;
+    QList<FieldDef> fields;
+    QList<int> columnFields;  // field index of each SQLite column
+    qint64 rows = 0;
+    QSet<QString> indexes;    // column lists already indexed
+  };
+  enum Change { Inserted, Updated, Deleted };
+
+  static void onUpdate(void* self, int op, const char* db, const char* table, long long rowid);
+
+  void refreshListing();
+  QString fileFor(const QString& name);              // file name in the folder, or empty
+  QString sqlNameFor(const QString& fileName);
+  QString tableForFileName(const QString& dotted);   // for rewriting "name.ext"
+  QString rewrite(const QString& sql);
+  sqlite3_stmt* prepare(const QString& sql);
+  void bind(sqlite3_stmt* stmt, const QVariantList& params);
+  void load(const QString& fileName);
+  void ensureIndexes(const QString& sql);
+  void createIndex(Table& table, const QStringList& columns);
+  Table* tableBySqlName(const QString& name);
+  void run(const char* sql);
+
+  qint64 dropTable(const QString& target, bool ifExists);
+  qint64 selectInto(const QString& target, const QString& select, const QVariantList& params);
+  void writeBack();
+
+  QString dir_;
+  sqlite3* db_ = nullptr;
+  QHash<QString, QStringList> listing_;  // upper base name -> file names
+  QHash<QString, Table> tables_;         // upper SQL name -> loaded table
+  QSet<QString> analysed_;               // statement shapes already given their indexes
+  bool tracking_ = false;
+  QHash<QString, QMap<qint64, Change>> changes_;
+};
+
+}  // namespace zemra::dbase

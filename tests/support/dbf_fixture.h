@@ -1,0 +1,32 @@
+#pragma once
+// Builds small office dBASE folders for tests: each table is written with the
+// project's own DBF codec from a few lines of in-test data.
+//
+//   writeDbf(dir, "DEGREE.DBF",
+//            {{"FDEGREE", 'C', 5}, {"FEXAMNO", 'C', 1}, {"FYEAR", 'N', 4}},
+//            {{"BA1", "A", 2024}, {"BSC1", "A", 2024}});
+//
+// Values: QString for C fields (and for D as "yyyy-mm-dd", L as "T"/"F"),
+// numbers for N fields, bool for L, QDate for D, a null QVariant for an empty
+// field. Row numbers listed in `deleted` are written marked as deleted.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace zemra::test {
+
+struct DbfField {
+  QString name;
+  char type = 'C';
+  int width = 10;
+  int decimals = 0;
+};
+
+void writeDbf(const QString& dir, const QString& fileName, const QList<DbfField>& fields,
+              const QList<QVariantList>& rows, const QList<int>& deleted = {});
+
+// Raw bytes of a file, for checks of the bytes a write left behind.
+QByteArray fileBytes(const QString& path);
+
+}  // namespace zemra::test
