@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "platform/dialogs/dialogs.h"
@@ -145,6 +146,9 @@ MainWindow* MainWindow::showMain() {
     g_main->setAttribute(Qt::WA_DeleteOnClose);
   }
   g_main->setPanelText(1, session().user.userName);
+  // Without a window manager (a bare X server) maximising alone does not fill
+  // the screen.
+  g_main->setGeometry(g_main->screen()->availableGeometry());
   g_main->showMaximized();
   return g_main;
 }

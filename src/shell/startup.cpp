@@ -10,6 +10,7 @@
 #include "shell/login_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/sql_error.h"
+#include "shell/window_registry.h"
 
 namespace zemra::shell {
 
@@ -46,6 +47,7 @@ void showSettingsDialogAndEnd() {
   // Every way out of the settings dialog ends the program.
   auto* dlg = new SettingsDialog();
   dlg->setAttribute(Qt::WA_DeleteOnClose);
+  centreOnScreen(dlg);
   if (Dialogs::scripted()) {
     dlg->show();  // tests drive it without a nested loop
   } else {
@@ -97,6 +99,7 @@ bool startProgram() {
     Dialogs::endProgram(1);
     return false;
   }
+  centreOnScreen(login);
   login->show();
   return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/window_registry.h"
 
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -160,6 +161,18 @@ void centreInMain(QWidget* window) {
   const QSize own = sub->size();
   sub->move(std::max(0, (inner.width() - own.width()) / 2),
             std::max(0, (inner.height() - own.height()) / 2));
+}
+
+}  // namespace zemra::shell
+
+namespace zemra::shell {
+
+void centreOnScreen(QWidget* window) {
+  window->adjustSize();
+  const QRect screen = window->screen()->availableGeometry();
+  const QSize own = window->frameGeometry().size();
+  window->move(screen.x() + std::max(0, (screen.width() - own.width()) / 2),
+               screen.y() + std::max(0, (screen.height() - own.height()) / 2));
 }
 
 }  // namespace zemra::shell

@@ -49,5 +49,7 @@ class WindowRegistry {
 
 // Centres a child window in the main window's inner area.
 void centreInMain(QWidget* window);
+// Centres a top-level window on its screen.
+void centreOnScreen(QWidget* window);
 
 }  // namespace zemra::shell
