@@ -75,7 +75,8 @@ void LookupWindow::takeCurrent() {
 bool LookupWindow::eventFilter(QObject* obj, QEvent* e) {
   if (obj != list_) return QDialog::eventFilter(obj, e);
   if (e->type() == QEvent::KeyRelease) {
-    takeCurrent();
+    // The release of the Enter or Esc that closed the list no longer counts.
+    if (isVisible()) takeCurrent();
     return false;
   }
   if (e->type() == QEvent::KeyPress) {

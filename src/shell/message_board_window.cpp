@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextEdit>
@@ -55,20 +54,21 @@ MessageBoardWindow::MessageBoardWindow(QWidget* parent) : QWidget(parent) {
 }
 
 bool MessageBoardWindow::event(QEvent* e) {
-  // As a child of the main window's area the window is "activated" when its
-  // sub-window becomes the active one; the sub-window exists only once shown.
-  if (e->type() == QEvent::Show && !watched_) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-      watched_ = sub;
+  if (e->type() == QEvent::ParentChange) {
+    // Fixed dialog border without minimise or maximise box, set before the
+    // sub-window is first shown.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
       sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-      if (QMdiArea* area = sub->mdiArea())
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-          if (active && active == watched_) loadBoards();
-        });
-    } else {
-      loadBoards();  // a window of its own: loads when shown
-    }
+  } else if (e->type() == QEvent::WindowStateChange) {
+    // As a child of the main window's area the window is activated when its
+    // sub-window becomes the active one (the area tells it by a state change).
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool active = sub && sub->windowState().testFlag(Qt::WindowActive);
+    if (active && !active_) loadBoards();
+    active_ = active;
+  } else if (e->type() == QEvent::Show && !qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    loadBoards();  // a window of its own loads when shown
   }
   return QWidget::event(e);
 }

@@ -2,11 +2,9 @@
 // FRMMESSAGE: reads and replaces the texts of the portal's four message boards.
 // Every activation reloads the boards that have a row; each "&Update" saves
 // its own board as plain text.
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
-class QMdiSubWindow;
 class QPushButton;
 class QTextEdit;
 
@@ -28,7 +26,7 @@ class MessageBoardWindow : public QWidget {
  private:
   std::array<QTextEdit*, 4> boxes_{};
   std::array<QPushButton*, 4> buttons_{};
-  QPointer<QMdiSubWindow> watched_;
+  bool active_ = false;
 };
 
 }  // namespace zemra::shell

@@ -124,14 +124,14 @@ UserAccountsWindow::UserAccountsWindow(QWidget* parent) : QWidget(parent) {
   }
 }
 
-void UserAccountsWindow::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (flagsSet_) return;
-  flagsSet_ = true;
-  // Fixed dialog border without minimise or maximise box.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+bool UserAccountsWindow::event(QEvent* e) {
+  // Fixed dialog border without minimise or maximise box, set on the main
+  // window's sub-window before it is first shown.
+  if (e->type() == QEvent::ParentChange)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  return QWidget::event(e);
 }
 
 void UserAccountsWindow::chooseCreate() {

@@ -22,7 +22,7 @@ class UserAccountsWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override;
-  void showEvent(QShowEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   void chooseCreate();
@@ -41,7 +41,6 @@ class UserAccountsWindow : public QWidget {
   QLineEdit* newPassword_;
   QLineEdit* confirmPassword_;
   QPushButton* save_;
-  bool flagsSet_ = false;
 };
 
 }  // namespace zemra::shell
