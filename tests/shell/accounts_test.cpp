@@ -223,6 +223,8 @@ TEST_F(AccountsTest, KeysMoveBetweenBoxesAndBlanksCannotBeTyped) {
   EXPECT_TRUE(newPw->hasFocus());
   QTest::keyClick(newPw, Qt::Key_Up);
   EXPECT_TRUE(oldPw->hasFocus());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(oldPw->selectedText(), oldPw->text());  // the focus selects the whole text
   confirm->setFocus();
   QTest::keyClick(confirm, Qt::Key_Return);
   EXPECT_TRUE(saveButton->hasFocus());
