@@ -1,0 +1,118 @@
+#include "export/app_export_context.h"
+
+#include "shell/connection.h"
+
+namespace zemra::exporting {
+
+namespace {
+// How often the window is updated while rows are written.
+constexpr qint64 kFlushMillis = 100;
+}  // namespace
+
+RowProgress::RowProgress(ProgressSink& sink, qint64 total) : sink_(sink), total_(total) {
+  sink_.setProgressVisible(true);
+  sink_.setProgress(0);
+  sinceFlush_.start();
+}
+
+void RowProgress::step(const QString& caption) {
+  ++done_;
+  caption_ = caption;
+  if (sinceFlush_.elapsed() >= kFlushMillis) {
+    flush();
+    sink_.yieldToWindow();
+    sinceFlush_.restart();
+  }
+}
+
+void RowProgress::finish() { flush(); }
+
+void RowProgress::flush() {
+  if (!caption_.isNull()) sink_.setCaption(caption_);
+  sink_.setProgress(total_ > 0 ? int(std::min<qint64>(100, done_ * 100 / total_)) : 0);
+}
+
+AppExportContext::AppExportContext(AppExportInputs inputs, QString code, ProgressSink& sink)
+    : in(std::move(inputs)), instCode(std::move(code)), progress(sink) {}
+
+AppExportContext::~AppExportContext() = default;
+
+QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
+
+void AppExportContext::openFolder() {
+  folder_.reset();  // the old connection is released first, as the office export does
+  auto f = std::make_unique<dbase::Folder>();
+  QString error;
+  if (!f->open(folderPath(), &error)) throw dbase::Error(error);
+  folder_ = std::move(f);
+}
+
+dbase::Folder& AppExportContext::folder() {
+  if (!folder_) openFolder();
+  return *folder_;
+}
+
+void AppExportContext::closeFolder() { folder_.reset(); }
+
+QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }
+
+QVariantList AppExportContext::upper(const QVariantList& params) const {
+  QVariantList out;
+  out.reserve(params.size());
+  for (const QVariant& v : params)
+    out << (v.typeId() == QMetaType::QString ? QVariant(v.toString().toUpper()) : v);
+  return out;
+}
+
+void AppExportContext::remember(const QString& sql, const QVariantList& params) {
+  // The statement as the office export would have sent it: values written in.
+  QString text;
+  int next = 0;
+  bool inQuote = false;
+  for (QChar c : sql) {
+    if (c == QLatin1Char('\'')) inQuote = !inQuote;
+    if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
+      const QVariant& v = params[next++];
+      if (v.typeId() == QMetaType::QString)
+        text += QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+      else
+        text += v.isNull() ? QStringLiteral("NULL") : v.toString();
+    } else {
+      text += c;
+    }
+  }
+  lastOfficeStatement_ = text;
+}
+
+template <class F>
+auto AppExportContext::withStaleRetry(const QString& sql, F&& run) -> decltype(run()) {
+  Q_UNUSED(sql);
+  try {
+    return run();
+  } catch (const dbase::Error& e) {
+    // A work table left by an earlier run: drop it and repeat the statement,
+    // once per run; a second failure goes to the error handler.
+    if (staleDropped_ || !e.message().contains(QLatin1String("TMPEXPST#DBF"))) throw;
+    staleDropped_ = true;
+    folder().exec(QStringLiteral("drop table TMPEXPST.DBF"));
+    return run();
+  }
+}
+
+dbase::Cursor AppExportContext::officeQuery(const QString& sql, const QVariantList& params) {
+  const QString text = sql.toUpper();
+  const QVariantList values = upper(params);
+  remember(text, values);
+  return withStaleRetry(text, [&] { return folder().select(text, values); });
+}
+
+qint64 AppExportContext::officeExec(const QString& sql, const QVariantList& params) {
+  const QString text = sql.toUpper();
+  const QVariantList values = upper(params);
+  remember(text, values);
+  return withStaleRetry(text, [&] { return folder().exec(text, values); });
+}
+
+RowProgress AppExportContext::beginRows(qint64 total) { return RowProgress(progress, total); }
+
+}  // namespace zemra::exporting

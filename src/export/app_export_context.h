@@ -1,0 +1,190 @@
+#pragma once
+// What the phases of the application export share.
+//
+// Phase contract
+// --------------
+// A phase is a plain function `void exportX(AppExportContext& ctx)` in
+// src/export/phases/<x>.{h,cpp}. The run (app_export_run.h) calls the phases
+// in their fixed order, each only when its box is ticked (ctx.in), except
+// oddEvenResets which is called at every run that gets that far and decides
+// itself (it asks its own confirmation; institution "003" resets by the letter
+// whatever the box or answer).
+//
+// A data phase goes:
+//   ctx.progress.yieldToWindow();               // once at its start
+//   ctx.openFolder();                           // a new folder connection
+//   dbase::Cursor c = ctx.officeQuery(sql, params);  // upper-cased, remembered
+//   qint64 total = c.rowCount(); if (total == 0) return;   // nothing written
+//   PipeFileWriter out(stagingFilePath("DEGREEEXP.csv"), Backquoted::...);
+//   RowProgress rows = ctx.beginRows(total);    // shows the bar at 0
+//   while (c.next()) { out.writeRow(...); rows.step("Export Utility . . . Proceesing Degree File " + key); }
+//   out.close(); rows.finish();
+//   ctx.progress.setCaption("Exporting to Web " + table);
+//   ... work table / loadPipeFile / merges on ctx.web() ...
+//   ctx.closeFolder();
+//
+// Rules:
+//   - Values from the window or the office files reach SQL as bound
+//     parameters (both on ctx.web() and through officeQuery/officeExec); table
+//     and column names come from fixed lists in the phase.
+//   - Statements to the folder go through ctx.officeQuery / ctx.officeExec:
+//     they upper-case the statement and its text parameters as the office
+//     export always has, remember it as the last office statement (shown with
+//     the repair advice of a damaged index), and drop a stale TMPEXPST.DBF and
+//     repeat the statement once when its creation meets the old file.
+//   - A phase reports failure by throwing: shell::SqlFailure (web database),
+//     dbase::Error (folder), ExportError (files, names). It never shows an
+//     error itself; the run's one error handler does. Nothing is undone.
+//   - The degree phase fills ctx.degreeList ("'D1', 'D2'"); later phases put
+//     it between "in(" and ")" and must cope with it being empty (no degree
+//     phase in this run).
+//   - The common-timetable phase ends the run when it has run (it may also
+//     set ctx.endRun): the run returns after it without a finish message of
+//     its own (the phase shows its messages and closes the shared connection).
+//   - Progress: the bar and caption through ctx.progress / RowProgress, which
+//     processes window events about ten times a second.
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "platform/dbase/folder.h"
+
+namespace zemra::exporting {
+
+// The export window's inputs, read once when "&Update" is pressed. Texts are
+// as typed (the window upper-cases them while typing), not trimmed.
+struct AppExportInputs {
+  QString folder;         // Dir1.Path: the office dBASE folder of every phase
+  QString degreeFrom;     // text(0)
+  QString degreeTo;       // text(1)
+  QString examLetters;    // text(2): a letter takes part when it occurs here
+  QString regFrom;        // text(9)
+  QString regTo;          // text(10)
+  QString altDegree;      // text(3): restricts / replaces the degree code when not blank
+  QString oddEvenLetter;  // text(8): "O" or "E", institution "003"
+  bool degrees = false;      // chk(5)  "&Degree"
+  bool subjects = false;     // chk(6)  "&Subject"
+  bool colleges = false;     // chk(7)  "C&ollege"
+  bool students = false;     // chk(8)  "&Student"
+  bool candsum = false;      // chk(9)  "&Candsum"
+  bool canddet = false;      // chk(10) "&Canddet"
+  bool updatePhoto = false;  // chk(11) "&Update Photo"
+  bool oddEven = false;      // chk(14) "&Odd / Even?"
+  bool timetable = false;    // chk(15) "&Common Time table"
+  bool malpractice = false;  // chk(16) "&MP"
+  bool active = false;       // chk(23) "&Active"
+  bool push = false;         // chk(24) "&Push to SP"
+  bool feePaid = false;      // chk(26) "&Update for Fee Paid"
+};
+
+// Where a run shows its progress: the export window in the program, a
+// recorder in tests.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void setCaption(const QString& caption) = 0;
+  virtual QString caption() const = 0;
+  virtual void setProgressVisible(bool visible) = 0;
+  virtual void setProgress(int percent) = 0;
+  // Hourglass on / normal cursor.
+  virtual void setBusy(bool busy) = 0;
+  // Lets the window loop run once.
+  virtual void yieldToWindow() = 0;
+};
+
+// A sink that shows nothing (benchmarks, tests that do not look).
+class SilentProgress : public ProgressSink {
+ public:
+  void setCaption(const QString& c) override { caption_ = c; }
+  QString caption() const override { return caption_; }
+  void setProgressVisible(bool v) override { visible_ = v; }
+  void setProgress(int p) override { percent_ = p; }
+  void setBusy(bool b) override { busy_ = b; }
+  void yieldToWindow() override {}
+  bool visible() const { return visible_; }
+  int percent() const { return percent_; }
+  bool busy() const { return busy_; }
+
+ private:
+  QString caption_;
+  bool visible_ = false;
+  int percent_ = 0;
+  bool busy_ = false;
+};
+
+// Progress of one phase's rows: the bar shows rows done * 100 / total, the
+// caption the current row. The window is updated and its events processed
+// about ten times a second, not per row.
+class RowProgress {
+ public:
+  RowProgress(ProgressSink& sink, qint64 total);
+  // One source row done; `caption` is the window caption for this row.
+  void step(const QString& caption);
+  // Shows the final count and caption.
+  void finish();
+  qint64 done() const { return done_; }
+
+ private:
+  void flush();
+  ProgressSink& sink_;
+  qint64 total_;
+  qint64 done_ = 0;
+  QString caption_;
+  QElapsedTimer sinceFlush_;
+};
+
+class AppExportContext {
+ public:
+  AppExportContext(AppExportInputs inputs, QString instCode, ProgressSink& progress);
+  ~AppExportContext();
+
+  const AppExportInputs in;
+  const QString instCode;  // the institution code of the session (InstCode)
+  ProgressSink& progress;
+
+  // The degree list of this run: "'D1', 'D2'" (empty until the degree phase).
+  QString degreeList;
+  // Set by a phase that ends the run (the common-timetable file); the run
+  // returns after such a phase without a finish message of its own.
+  bool endRun = false;
+
+  // The shared connection to the web database (shell::mainConnection()).
+  QSqlDatabase web() const;
+
+  // Replaces the folder connection by a new one on in.folder. Throws
+  // dbase::Error when the folder cannot be opened.
+  void openFolder();
+  // The folder connection (opens one when there is none).
+  dbase::Folder& folder();
+  void closeFolder();
+  // The folder as the office export names it in statements: in.folder + "\".
+  QString folderPath() const;
+
+  // A query on the folder: the statement and its text parameters upper-cased.
+  dbase::Cursor officeQuery(const QString& sql, const QVariantList& params = {});
+  // An update / "select ... into" / "drop table" on the folder, likewise.
+  qint64 officeExec(const QString& sql, const QVariantList& params = {});
+  // The last statement sent to the folder, upper-cased, with its parameters
+  // written in as quoted values (for the repair advice).
+  const QString& lastOfficeStatement() const { return lastOfficeStatement_; }
+
+  // Starts the row progress of a phase: shows the bar at 0.
+  RowProgress beginRows(qint64 total);
+
+  // Whether the stale work table has been dropped in this run already.
+  bool staleWorkTableDropped() const { return staleDropped_; }
+
+ private:
+  template <class F>
+  auto withStaleRetry(const QString& sql, F&& run) -> decltype(run());
+  QVariantList upper(const QVariantList& params) const;
+  void remember(const QString& sql, const QVariantList& params);
+
+  std::unique_ptr<dbase::Folder> folder_;
+  QString lastOfficeStatement_;
+  bool staleDropped_ = false;
+};
+
+}  // namespace zemra::exporting

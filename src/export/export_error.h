@@ -1,0 +1,21 @@
+#pragma once
+// A failure of an export step that is neither a database refusal
+// (shell::SqlFailure) nor an office-folder error (dbase::Error): a staging file
+// that cannot be created or written, a table or column name that is not a plain
+// name. Its message is the description the export's error handler shows.
+#include <QString>
+#include <stdexcept>
+
+namespace zemra::exporting {
+
+class ExportError : public std::runtime_error {
+ public:
+  explicit ExportError(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+}  // namespace zemra::exporting

@@ -1,0 +1,183 @@
+#include "export/pipe_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "export/export_error.h"
+#include "platform/encoding/codepage.h"
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+
+namespace zemra::exporting {
+
+QString stagingFolder() { return shell::session().programPath(QStringLiteral("CSV")); }
+
+QString stagingFilePath(const QString& fileName) {
+  return QDir(stagingFolder()).filePath(fileName);
+}
+
+void ensureStagingFolder() {
+  if (!QDir().mkpath(stagingFolder()))
+    throw ExportError(QStringLiteral("Path not found: ") + QDir::toNativeSeparators(stagingFolder()));
+}
+
+Backquoted Backquoted::all() {
+  Backquoted b;
+  b.all_ = true;
+  return b;
+}
+
+Backquoted Backquoted::leading(int count) {
+  Backquoted b;
+  b.leading_ = count;
+  return b;
+}
+
+Backquoted Backquoted::fields(std::initializer_list<int> positions) {
+  Backquoted b;
+  b.positions_.assign(positions.begin(), positions.end());
+  return b;
+}
+
+bool Backquoted::applies(int position) const {
+  return all_ || position < leading_ ||
+         std::find(positions_.begin(), positions_.end(), position) != positions_.end();
+}
+
+QString fieldText(const QVariant& value) {
+  if (value.isNull() || !value.isValid()) return QString();
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+      return value.toString();
+  }
+}
+
+namespace {
+
+// The load's own escaping (its escape character is the backslash): only the
+// four characters that would otherwise split or change a value.
+void appendEscaped(QString& line, const QString& value, bool backquote) {
+  for (QChar c : value) {
+    switch (c.unicode()) {
+      case '\\': line += QStringLiteral("\\\\"); break;
+      case '|': line += QStringLiteral("\\|"); break;
+      case '\r': line += QStringLiteral("\\r"); break;
+      case '\n': line += QStringLiteral("\\n"); break;
+      case '\'': line += backquote ? QChar('`') : c; break;
+      default: line += c;
+    }
+  }
+}
+
+}  // namespace
+
+QByteArray PipeFileWriter::encodeLine(const QStringList& fields, const Backquoted& backquoted) {
+  QString line;
+  for (int i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += QLatin1Char('|');
+    appendEscaped(line, fields[i], backquoted.applies(i));
+  }
+  QByteArray bytes = encoding::toCodePage(line);
+  bytes += "\r\n";
+  return bytes;
+}
+
+PipeFileWriter::PipeFileWriter(const QString& path, Backquoted backquoted)
+    : path_(path), backquoted_(std::move(backquoted)), file_(path) {
+  if (QFile::exists(path) && !QFile::remove(path))
+    throw ExportError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path));
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const bool folderMissing = !QFileInfo(path).absoluteDir().exists();
+    throw ExportError((folderMissing ? QStringLiteral("Path not found: ")
+                                     : QStringLiteral("File could not be created: ")) +
+                      QDir::toNativeSeparators(path));
+  }
+}
+
+PipeFileWriter::~PipeFileWriter() {
+  if (file_.isOpen()) file_.close();
+}
+
+void PipeFileWriter::writeRow(const QStringList& fields) {
+  const QByteArray line = encodeLine(fields, backquoted_);
+  if (file_.write(line) != line.size()) failed_ = true;
+  ++rows_;
+}
+
+void PipeFileWriter::writeRow(const QVariantList& values) {
+  QStringList fields;
+  fields.reserve(values.size());
+  for (const QVariant& v : values) fields << fieldText(v);
+  writeRow(fields);
+}
+
+void PipeFileWriter::close() {
+  if (!file_.isOpen()) return;
+  const bool flushed = file_.flush();
+  const QString reason = file_.errorString();
+  file_.close();
+  if (failed_ || !flushed)
+    throw ExportError(QStringLiteral("Error writing ") + QDir::toNativeSeparators(path_) +
+                      QStringLiteral(": ") + reason);
+}
+
+void checkPlainName(const QString& name, bool allowQualified) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+  static const QRegularExpression qualified(QStringLiteral("^[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)?$"));
+  if (!(allowQualified ? qualified : plain).match(name).hasMatch())
+    throw ExportError(QStringLiteral("Invalid table or column name: ") + name);
+}
+
+namespace {
+
+QString checkedColumns(const QString& columns) {
+  QStringList out;
+  for (const QString& part : columns.split(QLatin1Char(','))) {
+    const QString name = part.trimmed();
+    checkPlainName(name);
+    out << name;
+  }
+  return out.join(QLatin1Char(','));
+}
+
+// A text literal of the load statement: the path with its backslashes
+// doubled (and a quote escaped, so a folder name cannot end the literal).
+QString quotedPath(const QString& path) {
+  QString p = QDir::toNativeSeparators(path);
+  p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  p.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+  return QLatin1Char('\'') + p + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString loadStatement(const QString& path, const QString& table, const QString& columns) {
+  checkPlainName(table, true);
+  return QStringLiteral("LOAD DATA LOCAL INFILE ") + quotedPath(path) +
+         QStringLiteral(" INTO TABLE ") + table +
+         QStringLiteral(" FIELDS TERMINATED BY '|' LINES TERMINATED BY '\\r\\n' (") +
+         checkedColumns(columns) + QLatin1Char(')');
+}
+
+qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& table,
+                    const QString& columns) {
+  const QString sql = loadStatement(path, table, columns);
+  QSqlQuery q = shell::runSql(db, sql);
+  return q.numRowsAffected();
+}
+
+qint64 loadPipeFile(const QString& path, const QString& table, const QString& columns) {
+  return loadPipeFile(shell::mainConnection(), path, table, columns);
+}
+
+}  // namespace zemra::exporting
