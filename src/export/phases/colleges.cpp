@@ -1,0 +1,119 @@
+#include "export/phases/colleges.h"
+
+#include <QFile>
+
+#include "export/export_error.h"
+#include "export/phases/degrees_shared.h"
+#include "export/pipe_file.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+
+namespace zemra::exporting {
+namespace {
+
+const QString kCollegeColumns = QStringLiteral(
+    "fcollcode, fcollname, ftown, fcolladd1, fcolladd2, fcolladd3, fcolladd4, fexamcntr, fdeleted");
+const QString kLoginColumns =
+    QStringLiteral("college_code, sysusr, sysusrkey, user_type, real_name, user_theme, fdeleted");
+
+// Position of fcollname in the college line: the only field whose "'" become "`".
+constexpr int kCollegeNameField = 1;
+
+// The login file holds initial keys in clear: it is removed as soon as the
+// load has read it, whatever the outcome.
+class RemoveWhenDone {
+ public:
+  explicit RemoveWhenDone(QString path) : path_(std::move(path)) {}
+  ~RemoveWhenDone() { QFile::remove(path_); }
+
+ private:
+  QString path_;
+};
+
+}  // namespace
+
+QString collegeLoginKeyWord() {
+  return shell::session().install.value(QStringLiteral("CollegeLogins"), QStringLiteral("InitialKeyWord"));
+}
+
+void exportColleges(AppExportContext& ctx) {
+  const AppExportInputs& in = ctx.in;
+  const QString keyWord = collegeLoginKeyWord();
+  if (keyWord.trimmed().isEmpty())
+    throw ExportError(QStringLiteral(
+        "The initial key of college logins is not set up ([CollegeLogins] InitialKeyWord in "
+        "ZemraInstall.ini). No college was exported."));
+
+  ctx.progress.yieldToWindow();
+  ctx.openFolder();
+  const QSqlDatabase db = ctx.web();
+  {
+    dbase::Cursor c = ctx.officeQuery(QStringLiteral("select * from college"));
+    const qint64 total = c.rowCount();
+    if (total == 0) return;
+
+    // The table is read once; the login pass walks the codes kept here.
+    QStringList codes;
+    codes.reserve(int(total));
+    RowProgress rows = ctx.beginRows(total);
+    PipeFileWriter colleges(stagingFilePath(QStringLiteral("COLLEGEEXP.csv")),
+                            Backquoted::fields({kCollegeNameField}));
+    QString caption = ctx.progress.caption();
+    auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+    while (c.next()) {
+      const QString code = t("fcollcode");
+      const QString name = t("fcollname");
+      codes << code;
+      if (!code.trimmed().isEmpty() && !name.trimmed().isEmpty()) {
+        caption = QStringLiteral("Export Utility . . . Proceesing College File ") + code;
+        colleges.writeRow(QStringList{code, name, t("ftown"), t("fcolladd1"), t("fcolladd2"),
+                                      t("fcolladd3"), t("fcolladd4"), t("fexamcodep"),
+                                      QStringLiteral("F")});
+      }
+      rows.step(caption);
+    }
+    colleges.close();
+    rows.finish();
+    ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("college"));
+    loadPipeFile(db, colleges.path(), QStringLiteral("college"), kCollegeColumns);
+
+    // Logins: a record without a college code gets none (its key would be the
+    // fixed word alone, shared by every such record).
+    RowProgress loginRows = ctx.beginRows(total);
+    const QString loginPath = stagingFilePath(QStringLiteral("COLLUSER.csv"));
+    RemoveWhenDone removeLogins(loginPath);
+    PipeFileWriter logins(loginPath);
+    for (const QString& code : codes) {
+      if (!code.trimmed().isEmpty()) {
+        caption = QStringLiteral("Export Utility . . . Proceesing User File ") + code;
+        logins.writeRow(QStringList{code, QStringLiteral("admin"), keyWord + code, QStringLiteral("14"),
+                                    QStringLiteral("admin"), QStringLiteral("Switch Theme"),
+                                    QStringLiteral("F")});
+      }
+      loginRows.step(caption);
+    }
+    logins.close();
+    loginRows.finish();
+    loadPipeFile(db, loginPath, QStringLiteral("s_sysdb"), kLoginColumns);
+  }
+
+  // College codes of the registrations, for the run's degrees only.
+  const QStringList degrees = degreeListCodes(ctx.degreeList);
+  if (!degrees.isEmpty()) {
+    QVariantList params;
+    for (const QString& d : degrees) params << d;
+    params << in.regFrom << in.regTo;
+    const QString inList = placeholders(degrees.size());
+    for (const QString& table : {QStringLiteral("candsum"), QStringLiteral("canddet")}) {
+      shell::runSql(db,
+                    QStringLiteral("update %1, student set %1.fcollcode = student.fcollcode "
+                                   "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
+                                   "and %1.fdegree in(%2) and %1.fregno between ? and ?")
+                        .arg(table, inList),
+                    params);
+    }
+  }
+  ctx.closeFolder();
+}
+
+}  // namespace zemra::exporting

@@ -1,0 +1,52 @@
+#include "export/phases/degrees_shared.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "export/app_export_context.h"
+#include "export/export_error.h"
+#include "export/pipe_file.h"
+
+namespace zemra::exporting {
+
+QString degreeListText(const QStringList& codes) {
+  QStringList quoted;
+  for (const QString& c : codes) quoted << QLatin1Char('\'') + c + QLatin1Char('\'');
+  return quoted.join(QStringLiteral(", "));
+}
+
+QStringList degreeListCodes(const QString& list) {
+  const QString t = list.trimmed();
+  if (t.size() < 2 || !t.startsWith(QLatin1Char('\'')) || !t.endsWith(QLatin1Char('\''))) return {};
+  return t.mid(1, t.size() - 2).split(QStringLiteral("', '"));
+}
+
+QString placeholders(int count) {
+  QStringList marks;
+  for (int i = 0; i < count; ++i) marks << QStringLiteral("?");
+  return marks.join(QStringLiteral(", "));
+}
+
+QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption) {
+  const QStringList codes = degreeListCodes(ctx.degreeList);
+  if (codes.isEmpty())
+    throw ExportError(QStringLiteral("The degree list is empty: tick \"Degree\" too, with degrees in "
+                                     "the degree range, to export %1. Nothing of %1 was exported.")
+                          .arg(phaseCaption));
+  return codes;
+}
+
+QString stagedDate(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+  if (value.typeId() == QMetaType::QDateTime)
+    return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString text = fieldText(value);
+  if (text.trimmed().isEmpty()) return {};
+  const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text;
+}
+
+QString stagedFlag(const QVariant& value) { return fieldText(value).left(1); }
+
+}  // namespace zemra::exporting

@@ -1,0 +1,32 @@
+#pragma once
+// What the master-data phases share: the degree list of a run turned back
+// into bound parameters, and the forms in which office values are staged.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zemra::exporting {
+
+class AppExportContext;
+
+// The degree list text of a run ("'BA1', 'BSC1'") built from its codes.
+QString degreeListText(const QStringList& codes);
+// The codes of a degree list text; empty for an empty list.
+QStringList degreeListCodes(const QString& list);
+// "?, ?, ?": one placeholder per value, for an "in(...)" of bound values.
+QString placeholders(int count);
+// The codes of the run's degree list, for a phase that restricts its web
+// statements to them. An empty list would leave those statements with nothing
+// to match (or refused), so the phase stops here, before it changes anything,
+// with a message that names it: throws ExportError.
+QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption);
+
+// An office date as staged: "yyyy-mm-dd"; the empty text for an empty value.
+// A text that is no date is staged as it is.
+QString stagedDate(const QVariant& value);
+// An office flag as staged: the first character of its text form ("T" for a
+// true logical field), the empty text for an empty value.
+QString stagedFlag(const QVariant& value);
+
+}  // namespace zemra::exporting
