@@ -452,7 +452,9 @@ void FolderEngine::ensureIndexes(const QString& sqlText) {
         equalities = sql::constantEqualities(sqlText);
         equalitiesRead = true;
       }
-      for (const auto& [qualifier, column] : equalities) {
+      for (const auto& equality : equalities) {
+        const QString& qualifier = equality.first;
+        const QString& column = equality.second;
         if (!qualifier.isEmpty() && qualifier != name && qualifier != t->sqlName.toUpper()) continue;
         const bool isColumn = std::any_of(t->columnFields.begin(), t->columnFields.end(), [&](int fi) {
           return QString::fromLatin1(t->fields[fi].name).compare(column, Qt::CaseInsensitive) == 0;

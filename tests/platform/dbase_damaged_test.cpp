@@ -1,0 +1,96 @@
+// Damaged or truncated table files give a clear Error, never a crash.
+#include "platform/dbase/folder.h"
+#include "support/dbf_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using zemra::dbase::Error;
+using zemra::dbase::Folder;
+using zemra::test::fileBytes;
+using zemra::test::writeDbf;
+
+namespace {
+
+// Runs a full read of the only table of a folder holding `bytes` as OPTIONS.DBF;
+// returns the error text, or "no error".
+QString readError(const QByteArray& bytes) {
+  QTemporaryDir dir;
+  QFile f(QDir(dir.path()).filePath("OPTIONS.DBF"));
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  Folder folder;
+  EXPECT_TRUE(folder.open(dir.path(), nullptr));
+  try {
+    auto c = folder.select("SELECT * FROM OPTIONS");
+    while (c.next())
+      for (int i = 0; i < c.columnCount(); ++i) c.text(i);
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return "no error";
+}
+
+TEST(DbaseDamaged, DamagedFilesGiveClearErrors) {
+  QTemporaryDir dir;
+  writeDbf(dir.path(), "GOOD.DBF", {{"FREGNO", 'C', 6}, {"FEXAMNO", 'C', 1}, {"FMARKS", 'N', 3}},
+           {{"R1", "A", 10}, {"R2", "B", 20}, {"R3", "C", 30}});
+  const QByteArray good = fileBytes(QDir(dir.path()).filePath("GOOD.DBF"));
+  ASSERT_EQ(readError(good), "no error");
+  const int headerLength = uchar(good[8]) | uchar(good[9]) << 8;
+  const int recordLength = uchar(good[10]) | uchar(good[11]) << 8;
+
+  auto changed = [&](const std::function<void(QByteArray&)>& change) {
+    QByteArray b = good;
+    change(b);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* message;  // a part of the expected message
+  };
+  const Case cases[] = {
+      {"empty file", QByteArray(), "not a dBASE table"},
+      {"header cut short", good.left(20), "not a dBASE table"},
+      {"field descriptors cut short", good.left(60), "not a dBASE table"},
+      {"last record cut short", good.left(good.size() - 1 - recordLength / 2), "announces 3 records, the file holds 2"},
+      {"record length zero", changed([](QByteArray& b) { b[10] = 0; b[11] = 0; }), "not a dBASE table"},
+      {"fields wider than the record", changed([](QByteArray& b) { b[32 + 16] = char(200); }), "not a dBASE table"},
+      {"two fields of one name", changed([](QByteArray& b) { b.replace(64, 7, QByteArray("FREGNO\0", 7)); }),
+       "not a dBASE table"},
+      {"record count far beyond the file", changed([](QByteArray& b) { b[7] = 0x10; }), "damaged"},
+      {"records out of step with the header",
+       changed([&](QByteArray& b) {
+         b[10] = char(recordLength + 1);
+         b.append(QByteArray(3, ' '));
+       }),
+       zemra::dbase::kDamagedIndexMessage},
+      {"deletion flag overwritten", changed([&](QByteArray& b) { b[headerLength + recordLength] = 'X'; }),
+       zemra::dbase::kDamagedIndexMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString message = readError(c.bytes);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+    if (c.message != zemra::dbase::kDamagedIndexMessage) EXPECT_TRUE(message.contains("OPTIONS#DBF")) << message.toStdString();
+  }
+}
+
+// Inputs the reader's fuzzing found troublesome: each must end in an Error.
+TEST(DbaseDamaged, FuzzFindingsGiveErrors) {
+  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/tests/platform/data/dbase"), QDir::Files);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_NE(readError(fileBytes(path)), "no error");
+  }
+}
+
+}  // namespace
