@@ -12,6 +12,7 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/staging_loads.h"
 
 namespace zemra::exporting {
 
@@ -172,6 +173,7 @@ QString loadStatement(const QString& path, const QString& table, const QString& 
 qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& table,
                     const QString& columns) {
   const QString sql = loadStatement(path, table, columns);
+  shell::restrictLocalLoadsToStaging(db);
   QSqlQuery q = shell::runSql(db, sql);
   return q.numRowsAffected();
 }

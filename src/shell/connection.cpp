@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
+#include "shell/staging_loads.h"
 
 namespace zemra::shell {
 namespace {
@@ -53,6 +54,7 @@ bool openConnection() {
     dialogs::Dialogs::endProgram(1);
     return false;
   }
+  restrictLocalLoadsToStaging(db);
   return true;
 }
 
@@ -60,7 +62,7 @@ void openConnectionTo(const QString& databaseName) {
   ConnectionTarget t = connectionTarget();
   t.database = databaseName;
   QSqlDatabase db = configure(t);
-  db.open();
+  if (db.open()) restrictLocalLoadsToStaging(db);
 }
 
 QSqlDatabase mainConnection() {
