@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <shapefil.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -29,6 +30,17 @@ constexpr std::size_t kBufferSize = 1 << 20;
 struct HookFile {
   FILE* file = nullptr;
   std::unique_ptr<char[]> buffer;
+  // shapelib seeks before every record it reads or writes. A seek to where the
+  // stream already is would make stdio drop its buffer (and flush it, when
+  // writing), so such seeks are skipped; the position is tracked here.
+  long position = 0;
+  enum { None, Reading, Writing } last = None;
+
+  // stdio needs a real seek when a stream turns from reading to writing or back.
+  void prepare(decltype(last) next) {
+    if (last != None && last != next) std::fseek(file, position, SEEK_SET);
+    last = next;
+  }
 };
 
 thread_local const char* t_targetPath = nullptr;
@@ -48,12 +60,34 @@ SAFile hookOpen(const char* name, const char* access) {
   std::setvbuf(f, h->buffer.get(), _IOFBF, kBufferSize);
   return reinterpret_cast<SAFile>(h);
 }
-SAOffset hookRead(void* p, SAOffset size, SAOffset n, SAFile f) { return std::fread(p, size, n, asHook(f)->file); }
-SAOffset hookWrite(void* p, SAOffset size, SAOffset n, SAFile f) { return std::fwrite(p, size, n, asHook(f)->file); }
-SAOffset hookSeek(SAFile f, SAOffset offset, int whence) {
-  return std::fseek(asHook(f)->file, static_cast<long>(offset), whence) == 0 ? 0 : 1;
+SAOffset hookRead(void* p, SAOffset size, SAOffset n, SAFile f) {
+  HookFile* h = asHook(f);
+  h->prepare(HookFile::Reading);
+  const std::size_t got = std::fread(p, size, n, h->file);
+  if (got == n) {
+    h->position += long(n * size);
+  } else {
+    h->position = std::ftell(h->file);
+    h->last = HookFile::None;
+  }
+  return got;
 }
-SAOffset hookTell(SAFile f) { return static_cast<SAOffset>(std::ftell(asHook(f)->file)); }
+SAOffset hookWrite(void* p, SAOffset size, SAOffset n, SAFile f) {
+  HookFile* h = asHook(f);
+  h->prepare(HookFile::Writing);
+  const std::size_t put = std::fwrite(p, size, n, h->file);
+  h->position += long(put * size);
+  return put;
+}
+SAOffset hookSeek(SAFile f, SAOffset offset, int whence) {
+  HookFile* h = asHook(f);
+  if (whence == SEEK_SET && long(offset) == h->position && h->last != HookFile::None) return 0;
+  if (std::fseek(h->file, static_cast<long>(offset), whence) != 0) return 1;
+  h->position = std::ftell(h->file);
+  h->last = HookFile::None;  // after a real seek either direction may follow
+  return 0;
+}
+SAOffset hookTell(SAFile f) { return static_cast<SAOffset>(asHook(f)->position); }
 int hookFlush(SAFile f) { return std::fflush(asHook(f)->file); }
 int hookClose(SAFile f) {
   HookFile* h = asHook(f);
@@ -254,6 +288,12 @@ const char* DbfFile::record(int i) {
 }
 
 void DbfFile::writeRecord(int i, const char* record) {
+  if (i == recordCount() && !appended_) {
+    // shapelib writes the end-of-file mark after each appended record, which
+    // breaks a run of appends into seeks; the mark is written once, at close.
+    DBFSetWriteEndOfFileChar(dbf(handle_), 0);
+    appended_ = true;
+  }
   if (!DBFWriteTuple(dbf(handle_), i, const_cast<char*>(record)))
     throw Error(QStringLiteral("Could not write record %1 of '%2'.").arg(i + 1).arg(displayName_));
   modified_ = true;
@@ -267,6 +307,16 @@ void DbfFile::markDeleted(int i) {
 
 void DbfFile::close() {
   if (!handle_) return;
+  if (appended_) {
+    // Writing the last record again puts the end-of-file mark behind it.
+    const int last = recordCount() - 1;
+    DBFSetWriteEndOfFileChar(dbf(handle_), 1);
+    if (const char* r = DBFReadTuple(dbf(handle_), last)) {
+      const QByteArray copy(r, recordLength_);
+      DBFWriteTuple(dbf(handle_), last, const_cast<char*>(copy.constData()));
+    }
+    appended_ = false;
+  }
   if (modified_) {
     const QDate today = QDate::currentDate();
     DBFSetLastModifiedDate(dbf(handle_), today.year() - 1900, today.month(), today.day());
@@ -416,7 +466,12 @@ void DbfFile::encode(const FieldDef& f, const FieldValue& v, char* record) const
       if (!f.isColumn()) return;
       std::memset(p, ' ', n);
       if (v.kind == FieldValue::Null) return;
-      const QByteArray bytes = encoding::toCodePage(QString::fromStdString(textOf(v)));
+      const std::string text = textOf(v);
+      if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::memcpy(p, text.data(), std::min<std::size_t>(n, text.size()));  // plain ASCII is the same bytes
+        return;
+      }
+      const QByteArray bytes = encoding::toCodePage(QString::fromStdString(text));
       std::memcpy(p, bytes.constData(), qMin<qsizetype>(n, bytes.size()));
       return;
     }

@@ -89,6 +89,7 @@ class DbfFile {
   QList<FieldDef> fields_;
   int recordLength_ = 0;
   bool modified_ = false;
+  bool appended_ = false;
   QString displayName_;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// Generator of office dBASE folders of any size, for the demo and the
+// benchmarks: degrees, subjects, colleges, students, their subject options,
+// one result table per exam letter, question papers, withheld rows and the
+// studimp serials, written with the project's own DBF codec.
+//
+// The tables agree with each other the way the office system's do: every
+// option belongs to a student of the same degree and to a degree row of its
+// exam letter; subjects exist for every degree and letter; results, withheld
+// rows and serials name existing students; question papers name the subjects'
+// paper codes. The same seed gives the same folder, byte for byte (apart from
+// the headers' date of last change).
+#include <QString>
+#include <cstdint>
+
+namespace zemra::tools {
+
+struct OfficeFolderSpec {
+  int students = 1000;
+  qint64 options = 10000;  // subject option rows, spread over the students
+  int degrees = 24;
+  int colleges = 120;
+  std::uint32_t seed = 1;
+};
+
+struct OfficeFolderSummary {
+  qint64 students = 0, options = 0, degreeRows = 0, subjects = 0, results = 0, withheld = 0;
+};
+
+// Writes the tables into dir (created when missing), replacing files of the
+// same names. Throws zemra::dbase::Error when a file cannot be written.
+OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderSpec& spec);
+
+}  // namespace zemra::tools
