@@ -1,0 +1,75 @@
+// The command runner: the captured text (non-empty lines, each with CR LF),
+// the exit status, no shell between the caller and the program, and the
+// failures the callers have to handle.
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "platform/process/run_and_capture.h"
+
+using zemra::process::CapturedRun;
+using zemra::process::runAndCapture;
+using zemra::process::StartFailure;
+
+TEST(RunAndCapture, CapturedLines) {
+  struct Case {
+    const char* what;
+    QString format;  // printf's format: what the program writes
+    QString expected;
+  } cases[] = {
+      {"nothing written", "", ""},
+      {"empty line dropped", "a\\n\\nb\\n", "a\r\nb\r\n"},
+      {"last line without line end", "x\\nlast", "x\r\nlast\r\n"},
+      {"line of blanks kept", "   \\n", "   \r\n"},
+      {"CR LF line ends", "x\\r\\n\\r\\ny\\r\\n", "x\r\ny\r\n"},
+      {"only line ends", "\\n\\n\\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CapturedRun run = runAndCapture("printf", {c.format});
+    EXPECT_EQ(run.output, c.expected);
+    EXPECT_TRUE(run.succeeded());
+  }
+}
+
+TEST(RunAndCapture, ExitStatusAndStandardError) {
+  // The upload looks for "Completed" in the text; the status tells the rest.
+  CapturedRun run = runAndCapture("sh", {"-c", "echo 'upload: Completed 1 file'; echo oops >&2; exit 3"});
+  EXPECT_EQ(run.output, "upload: Completed 1 file\r\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_FALSE(run.succeeded());
+
+  run = runAndCapture("sh", {"-c", "kill -9 $$"});
+  EXPECT_TRUE(run.crashed);
+  EXPECT_FALSE(run.succeeded());
+}
+
+TEST(RunAndCapture, ArgumentsReachTheProgramUnchanged) {
+  // No shell: quotes, semicolons and substitutions are plain text.
+  const QString tricky = "a; echo injected $(id) `id` 'q' \"d\"";
+  EXPECT_EQ(runAndCapture("printf", {"%s\\n", tricky}).output, tricky + "\r\n");
+  // The command-line form groups with double quotes and still runs no shell.
+  EXPECT_EQ(runAndCapture("printf \"%s|%s\\n\" \"a b\" ;c").output, "a b|;c\r\n");
+}
+
+TEST(RunAndCapture, LargeOutputIsReadWhileTheProgramRuns) {
+  // More than a pipe holds: the runner must drain it, not wait for the end first.
+  const CapturedRun run = runAndCapture("seq", {"1", "200000"});
+  EXPECT_TRUE(run.succeeded());
+  EXPECT_EQ(run.output.count("\r\n"), 200000);
+  EXPECT_TRUE(run.output.startsWith("1\r\n2\r\n"));
+  EXPECT_TRUE(run.output.endsWith("\r\n200000\r\n"));
+}
+
+TEST(RunAndCapture, FailuresToStartAndTimeLimit) {
+  EXPECT_THROW(runAndCapture("/nonexistent/zemra-no-such-program", {}), StartFailure);
+  EXPECT_THROW(runAndCapture("", {}), StartFailure);
+  EXPECT_THROW(runAndCapture(QString("   ")), StartFailure);
+
+  QElapsedTimer clock;
+  clock.start();
+  const CapturedRun run = runAndCapture("sh", {"-c", "echo started; sleep 20"}, 300);
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_TRUE(run.timedOut);
+  EXPECT_FALSE(run.succeeded());
+  EXPECT_EQ(run.output, "started\r\n");
+}
