@@ -1,6 +1,7 @@
 #include "shell/register_windows.h"
 
 #include "shell/message_board_window.h"
+#include "shell/run_query_window.h"
 #include "shell/user_accounts_window.h"
 #include "shell/window_registry.h"
 
@@ -10,6 +11,7 @@ void registerWindows() {
   WindowRegistry& reg = WindowRegistry::instance();
   reg.registerWindow("FRMPASS", [] { return new UserAccountsWindow; });
   reg.registerWindow("FRMMESSAGE", [] { return new MessageBoardWindow; });
+  reg.registerWindow("runquery", [] { return new RunQueryWindow; });
 }
 
 }  // namespace zemra::shell

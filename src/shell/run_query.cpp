@@ -1,0 +1,63 @@
+#include "shell/run_query.h"
+
+#include "shell/connection.h"
+#include "shell/run_query_databases.h"
+
+namespace zemra::shell {
+namespace {
+
+// The database the connection is on, so that the run can put it back there:
+// the other features use the shared connection without reopening it.
+QString currentDatabase(const QSqlDatabase& db) {
+  try {
+    QSqlQuery q = runSql(db, QStringLiteral("select database()"));
+    if (q.next() && !q.value(0).isNull()) return q.value(0).toString();
+  } catch (const SqlFailure&) {
+  }
+  return db.databaseName();
+}
+
+void useDatabase(const QSqlDatabase& db, const QString& name) {
+  if (!isPlainName(name)) refuseDatabaseName(name);
+  runSql(db, QStringLiteral("use ") + quoted(name));
+}
+
+void restore(const QSqlDatabase& db, const QString& home) {
+  if (home.isEmpty()) return;
+  try {
+    useDatabase(db, home);
+  } catch (const SqlFailure&) {
+    // The connection itself is gone or refuses: open it afresh on the
+    // institution's own database.
+    openConnection();
+  }
+}
+
+}  // namespace
+
+std::optional<int> QueryRunner::run(const QSqlDatabase& db, const QString& statement, const Events& events) {
+  const QStringList names = serverDatabases(db);
+  if (names.isEmpty()) return std::nullopt;
+  const QString home = currentDatabase(db);
+  int sent = 0;
+  try {
+    for (const QString& name : names) {
+      if (!isInstitutionDatabase(name)) continue;
+      if (events.starting) events.starting(name);
+      useDatabase(db, name);
+      ++sent;
+      try {
+        runSql(db, statement);
+      } catch (const SqlFailure& f) {
+        if (events.failed) events.failed(name, f);
+      }
+    }
+  } catch (...) {
+    restore(db, home);
+    throw;
+  }
+  restore(db, home);
+  return sent;
+}
+
+}  // namespace zemra::shell

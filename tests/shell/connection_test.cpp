@@ -1,0 +1,45 @@
+// The shared connection: matched-row counts, reopening, the local account.
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "support/mariadb_fixture.h"
+
+using namespace zemra;
+
+TEST(SharedConnection, UpdatesReportMatchedRowsAndReopeningStartsAFreshSession) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.execFile("db/demo/010_users.sql");
+  db.signInSession();
+  QSqlQuery q(shell::mainConnection());
+  ASSERT_TRUE(q.exec("update control set fdelay = fdelay"));
+  EXPECT_EQ(q.numRowsAffected(), 1);  // matched, though nothing changed
+  ASSERT_TRUE(q.exec("create temporary table tmpx (a int)"));
+  ASSERT_TRUE(shell::openConnection());
+  ASSERT_TRUE(shell::openConnection());
+  QSqlQuery again(shell::mainConnection());
+  EXPECT_FALSE(again.exec("select * from tmpx"));  // a new session: temporary tables are gone
+  ASSERT_TRUE(again.exec("select database()"));
+  ASSERT_TRUE(again.next());
+  EXPECT_EQ(again.value(0).toString(), db.name());
+}
+
+TEST(SharedConnection, LocalAccountIsExactlyRoot) {
+  auto& p = shell::session().profile;
+  struct Case {
+    QString user;
+    bool local;
+  } cases[] = {{"root", true}, {"Root", false}, {"ROOT", false}, {"admin", false}};
+  for (const Case& c : cases) {
+    p.dbUser = c.user;
+    p.dbPassword = "secret";
+    p.dbServer = "db.example";
+    const shell::ConnectionTarget t = shell::connectionTarget();
+    EXPECT_EQ(t.localAccount, c.local) << c.user.toStdString();
+    EXPECT_EQ(t.host, c.local ? "localhost" : "db.example");
+    EXPECT_EQ(p.dbPassword, c.local ? "" : "secret");
+  }
+  shell::session().reset();
+}
