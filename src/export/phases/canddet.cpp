@@ -1,0 +1,212 @@
+#include "export/phases/canddet.h"
+
+#include <QStringList>
+
+#include "export/phases/candsum_values.h"
+#include "export/phases/degrees_shared.h"
+#include "export/pipe_file.h"
+#include "export/work_tables.h"
+#include "shell/sql_error.h"
+
+namespace zemra::exporting {
+
+namespace {
+
+QVariantList asParams(const QStringList& values) {
+  QVariantList out;
+  for (const QString& v : values) out << v;
+  return out;
+}
+
+const QString kColumns =
+    QStringLiteral("fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear, fexamtype, fthpr, fdeleted");
+const QString kKeyJoin = QStringLiteral(
+    " where c.fdegree = t.fdegree and c.fexamno = t.fexamno and c.fregno = t.fregno"
+    " and c.fsubcode = t.fsubcode");
+
+// The index of a column; where the joined tables repeat a name (fcollcode of
+// the student, fyear and fexamtype of the degree row), the last one.
+int columnOf(const dbase::Cursor& c, const QString& name, bool last) {
+  int found = -1;
+  const QStringList names = c.columnNames();
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
+      found = i;
+      if (!last) break;
+    }
+  if (found < 0) throw dbase::Error(QStringLiteral("Field '%1' not found in OPTIONS#DBF.").arg(name));
+  return found;
+}
+
+}  // namespace
+
+QString partPassCode(const QString& passMonth, const QString& theoryPassed, const QString& practicalPassed) {
+  if (!passMonth.trimmed().isEmpty()) return {};
+  QString code;
+  if (theoryPassed.startsWith(QLatin1Char('T'))) code = QStringLiteral("T");
+  if (practicalPassed.startsWith(QLatin1Char('T'))) code = QStringLiteral("F");
+  return code;
+}
+
+namespace {
+
+// Writes CANDDETEXP.csv from the source rows; returns false when the query
+// found nothing (no file is written then).
+bool writeStagingFile(AppExportContext& ctx, const QString& path) {
+  const AppExportInputs& in = ctx.in;
+  dbase::Cursor rows = ctx.officeQuery(
+      QStringLiteral(
+          "select distinct options.*, student.fcollcode, degree.fyear, degree.fexamtype"
+          " from options, degree, student"
+          " where options.fdegree = degree.fdegree and options.fexamno = degree.fexamno"
+          " and options.fdegree = student.fdegree and options.fregno = student.fregno"
+          " and options.fdegree between ? and ? and instr(?, options.fexamno) > 0"
+          " and options.fregno between ? and ?"
+          " order by options.fdegree, student.fcollcode, options.fregno, options.fsubcode"),
+      {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
+  const qint64 total = rows.rowCount();
+  if (total == 0) return false;
+
+  const int degree = columnOf(rows, "fdegree", false), examno = columnOf(rows, "fexamno", false),
+            regno = columnOf(rows, "fregno", false), subcode = columnOf(rows, "fsubcode", false),
+            passmth = columnOf(rows, "fpassmth", false), passth = columnOf(rows, "fpassth", false),
+            passpr = columnOf(rows, "fpasspr", false), collcode = columnOf(rows, "fcollcode", true),
+            year = columnOf(rows, "fyear", true), examtype = columnOf(rows, "fexamtype", true);
+  const bool alt = !in.altDegree.trimmed().isEmpty();
+
+  PipeFileWriter out(path);
+  RowProgress progress = ctx.beginRows(total);
+  const QString captionStem = QStringLiteral("Export Utility . . . Processing Canddet...");
+  QString caption = ctx.progress.caption();
+  while (rows.next()) {
+    const QString reg = rows.text(regno);
+    if (!reg.trimmed().isEmpty()) {
+      caption = captionStem + reg;
+      const QString month = rows.text(passmth);
+      out.writeRow(QStringList{alt ? in.altDegree : rows.text(degree), rows.text(examno),
+                               rows.text(collcode), reg, rows.text(subcode), month.trimmed(),
+                               rows.text(year), rows.text(examtype),
+                               partPassCode(month, rows.text(passth), rows.text(passpr)),
+                               QStringLiteral("F")});
+    }
+    progress.step(caption);
+  }
+  out.close();
+  progress.finish();
+  return true;
+}
+
+void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStringList& codes) {
+  const AppExportInputs& in = ctx.in;
+  QString alt;
+  QVariantList altParam;
+  if (!in.altDegree.trimmed().isEmpty()) {
+    alt = QStringLiteral(" and fdegree = ?");
+    altParam << in.altDegree;
+  }
+  const QString inList = " and fdegree in(" + placeholders(codes.size()) + ")";
+  // Online rows, active rows and passed subjects stay.
+  shell::runSql(db,
+                "delete from canddet where fdegree between ? and ? and instr(?, fexamno) > 0" + alt +
+                    " and ifnull(finserted,'') <> 'T' and ifnull(fpresent,'') <> 'P'"
+                    " and ifnull(fpassmth,'') = ''" + inList + " and fregno between ? and ?",
+                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + asParams(codes) +
+                    QVariantList{in.regFrom, in.regTo});
+  // Subject options keep only the rows marked as inserted online.
+  shell::runSql(db,
+                "delete from coptions where fdegree between ? and ? and instr(?, fexamno) > 0" + alt +
+                    " and ifnull(finserted,'') <> 'T'" + inList + " and fregno between ? and ?",
+                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + asParams(codes) +
+                    QVariantList{in.regFrom, in.regTo});
+}
+
+void mergeFromWorkTable(const QSqlDatabase& db) {
+  shell::runSql(db, "update canddet c, tmpcanddet t set c.fcollcode = t.fcollcode, c.fthpr = t.fthpr" +
+                        kKeyJoin);
+  // A pass month already on the web is never overwritten.
+  shell::runSql(db, "update canddet c, tmpcanddet t set c.fpassmth = t.fpassmth" + kKeyJoin +
+                        " and ifnull(c.fpassmth,'') = '' and ifnull(t.fpassmth,'') <> ''");
+  shell::runSql(db,
+                "update coptions c, tmpcanddet t set c.fpassmth = t.fpassmth, c.fcollcode = t.fcollcode,"
+                " c.fthpr = t.fthpr" + kKeyJoin);
+  shell::runSql(db,
+                "insert ignore into coptions(fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
+                " fexamtype, fthpr) select fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
+                " fexamtype, fthpr from tmpcanddet");
+}
+
+// Aligns the summary letters with the subject rows of the range.
+void alignSummary(AppExportContext& ctx, const QSqlDatabase& db, const QStringList& codes) {
+  const AppExportInputs& in = ctx.in;
+  const QString rangeClause = " and c.fdegree between ? and ? and instr(?, d.fexamno) > 0 and c.fdegree in(" +
+                              placeholders(codes.size()) + ") and c.fregno between ? and ?";
+  const QVariantList rangeParams = QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} +
+                                   asParams(codes) + QVariantList{in.regFrom, in.regTo};
+  const bool feePaid003 = ctx.instCode == QLatin1String("003") && in.feePaid;
+  for (int i = 0; i < kExamLetterCount; ++i) {
+    const QString L = examLetter(i);
+    const QString x = L.toLower();
+    shell::runSql(db,
+                  "update candsum c, canddet d set c.fappear" + x + " = 'A'" +
+                      " where c.fdegree = d.fdegree and c.fregno = d.fregno and c.fappear" + x +
+                      " = 'N' and d.fexamno = '" + L + "' and ifnull(d.fpassmth,'') = ''" + rangeClause +
+                      " and ifnull(c.fdeleted,'') <> 'W'",
+                  rangeParams);
+    if (in.active)
+      shell::runSql(db,
+                    "update candsum c, canddet d set d.fpresent = 'P'"
+                    " where c.fdegree = d.fdegree and c.fregno = d.fregno and c.fappear" + x +
+                        " = 'A' and d.fexamno = '" + L + "' and ifnull(d.fpassmth,'') = ''" + rangeClause +
+                        " and ifnull(c.fdeleted,'') <> 'W' and c.frecptno" + x + " = 'D' and c.fexamfee" + x +
+                        " = 1",
+                    rangeParams);
+    if (feePaid003) {
+      shell::runSql(db,
+                    "update canddet d, candsum c set d.fdeleted = 'J'"
+                    " where c.fdegree = d.fdegree and c.fregno = d.fregno and c.fappear" + x +
+                        " = 'P' and d.fexamno = '" + L + "'" + rangeClause,
+                    rangeParams);
+      shell::runSql(db, "delete from canddet where fdeleted = 'J' and fexamno = '" + L + "'");
+    }
+  }
+}
+
+}  // namespace
+
+void exportCanddet(AppExportContext& ctx) {
+  ctx.progress.yieldToWindow();
+  // The removals and the summary alignment are held to the run's degrees.
+  const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
+  ctx.openFolder();
+
+  const QString path = stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
+  if (!writeStagingFile(ctx, path)) return;
+  ctx.progress.setCaption(QStringLiteral("Exporting to Web canddet"));
+
+  QSqlDatabase db = ctx.web();
+  const bool permanent = ctx.instCode == QLatin1String("001");
+  if (!permanent) createTemporaryCopy(db, QStringLiteral("tmpcanddet"), QStringLiteral("canddet"));
+
+  // The removal of the range's rows and everything that refills them are one
+  // unit: a failure on the way leaves the registrations as they were.
+  if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
+  try {
+    // The permanent staging table is emptied with a delete, which the
+    // transaction can take back (a truncate would commit).
+    if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
+    removeUnprotected(ctx, db, codes);
+    loadPipeFile(db, path, QStringLiteral("canddet"), kColumns);
+    loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
+    mergeFromWorkTable(db);
+    alignSummary(ctx, db, codes);
+    if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
+    if (!db.commit()) throw shell::SqlFailure(db.lastError(), QStringLiteral("commit"));
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+  if (!permanent) dropTemporaryTable(db, QStringLiteral("tmpcanddet"));
+  ctx.closeFolder();
+}
+
+}  // namespace zemra::exporting

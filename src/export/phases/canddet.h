@@ -1,0 +1,17 @@
+#pragma once
+// Registration detail and subject options into canddet and coptions (box chk(10)).
+#include <QString>
+
+#include "export/app_export_context.h"
+
+namespace zemra::exporting {
+
+void exportCanddet(AppExportContext& ctx);
+
+// Part-pass code of an options row: empty for a passed subject (a pass
+// month); otherwise "T" when the theory part is passed, "F" when the
+// practical part is (both passed gives "F"). The part flags are the texts of
+// logical fields, tested by their first letter.
+QString partPassCode(const QString& passMonth, const QString& theoryPassed, const QString& practicalPassed);
+
+}  // namespace zemra::exporting

@@ -1,0 +1,122 @@
+#include "export/phases/malpractice.h"
+
+#include <QSet>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "export/phases/candsum_values.h"
+#include "shell/sql_error.h"
+
+namespace zemra::exporting {
+
+namespace {
+
+// Rows per insert statement when the lists are sent to the web.
+constexpr int kRowsPerInsert = 500;
+
+struct WithheldLists {
+  std::vector<std::pair<QString, QString>> pairs;  // register number, exam letter
+  QSet<QString> malpractice;                       // register numbers withheld for "MP"
+};
+
+WithheldLists readWithheld(AppExportContext& ctx) {
+  const AppExportInputs& in = ctx.in;
+  dbase::Cursor c = ctx.officeQuery(
+      QStringLiteral("select * from withheld where fdegree between ? and ? and instr(?, fexamno) > 0"
+                     " and fregno between ? and ? and fdegree <> '' and fremarks <> ''"
+                     " and freasoncd = 'MP' order by fdegree, fcollcode, fregno"),
+      {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
+  WithheldLists lists;
+  QSet<QPair<QString, QString>> seen;
+  const int regno = c.columnIndex("fregno"), examno = c.columnIndex("fexamno"),
+            reason = c.columnIndex("freasoncd");
+  while (c.next()) {
+    const QString reg = c.text(regno);
+    const QString letter = c.text(examno);
+    if (!seen.contains({reg, letter})) {
+      seen.insert({reg, letter});
+      lists.pairs.emplace_back(reg, letter);
+    }
+    if (c.text(reason) == QLatin1String("MP")) lists.malpractice.insert(reg);
+  }
+  return lists;
+}
+
+// The lists as two work tables of the connection: the withheld candidates
+// and the withheld (register number, exam letter) pairs. Matching on them
+// is exact: "R1" never stands for "R10".
+void sendLists(const QSqlDatabase& db, const WithheldLists& lists) {
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+  shell::runSql(db, QStringLiteral("create temporary table tmpmpcand (fregno varchar(64) not null,"
+                                   " fmp varchar(1), primary key (fregno))"));
+  shell::runSql(db, QStringLiteral("create temporary table tmpmppair (fregno varchar(64) not null,"
+                                   " fexamno varchar(1) not null, primary key (fregno, fexamno))"));
+
+  std::vector<std::pair<QString, QString>> candidates;
+  QSet<QString> seen;
+  for (const auto& [reg, letter] : lists.pairs)
+    if (!seen.contains(reg)) {
+      seen.insert(reg);
+      candidates.emplace_back(reg, lists.malpractice.contains(reg) ? QStringLiteral("T") : QString());
+    }
+
+  auto insertAll = [&](const QString& table, const std::vector<std::pair<QString, QString>>& rows) {
+    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+      const size_t end = std::min(rows.size(), start + kRowsPerInsert);
+      QStringList tuples;
+      QVariantList params;
+      for (size_t i = start; i < end; ++i) {
+        tuples << QStringLiteral("(?, ?)");
+        params << rows[i].first << (rows[i].second.isNull() ? QVariant() : QVariant(rows[i].second));
+      }
+      shell::runSql(db, "insert ignore into " + table + " values " + tuples.join(", "), params);
+    }
+  };
+  insertAll(QStringLiteral("tmpmpcand"), candidates);
+  insertAll(QStringLiteral("tmpmppair"), lists.pairs);
+}
+
+void writeFlags(const QSqlDatabase& db, bool anyMalpractice) {
+  shell::runSql(db, QStringLiteral("update candsum set fremarks = null"
+                                   " where fregno in (select fregno from tmpmpcand)"));
+  // Earlier bars of the listed candidates are lifted, except those of the
+  // examinations still withheld: a repeated run keeps them barred.
+  shell::runSql(db, QStringLiteral("update canddet d left join tmpmppair p"
+                                   " on p.fregno = d.fregno and p.fexamno = d.fexamno"
+                                   " set d.fpresent = null"
+                                   " where d.fpresent = 'X' and p.fregno is null"
+                                   " and d.fregno in (select fregno from tmpmpcand)"));
+  shell::runSql(db, QStringLiteral("update student set fmp = null"
+                                   " where fregno in (select fregno from tmpmpcand)"));
+  shell::runSql(db, QStringLiteral("update canddet d, tmpmppair p set d.fpresent = 'X'"
+                                   " where p.fregno = d.fregno and p.fexamno = d.fexamno"
+                                   " and d.fpresent = 'P'"));
+  for (int i = 0; i < kExamLetterCount; ++i) {
+    const QString L = examLetter(i);
+    shell::runSql(db, "update candsum c, canddet d, tmpmppair p set c.fappear" + L.toLower() +
+                          " = 'M' where c.fregno = d.fregno and p.fregno = d.fregno"
+                          " and p.fexamno = d.fexamno and d.fexamno = '" + L +
+                          "' and d.fpresent = 'X'");
+  }
+  if (anyMalpractice)
+    shell::runSql(db, QStringLiteral("update student set fmp = 'T'"
+                                     " where fregno in (select fregno from tmpmpcand where fmp = 'T')"));
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+}
+
+}  // namespace
+
+void exportMalpractice(AppExportContext& ctx) {
+  ctx.progress.yieldToWindow();
+  ctx.openFolder();
+  const WithheldLists lists = readWithheld(ctx);
+  if (lists.pairs.empty()) return;  // nobody withheld in the ranges: the web is not touched
+  const QSqlDatabase db = ctx.web();
+  sendLists(db, lists);
+  writeFlags(db, !lists.malpractice.isEmpty());
+}
+
+}  // namespace zemra::exporting
