@@ -78,3 +78,45 @@ exporting::AppExportInputs wholeRangeInputs(const QString& folder, const QString
 }
 
 }  // namespace zemra::test
+
+namespace zemra::test {
+
+void RegistrationsTest::runAs(const PhaseFn& phase, const exporting::AppExportInputs& in,
+                              const QString& instCode, const QString& degreeList) {
+  exporting::AppExportContext ctx(in, instCode, progress_);
+  ctx.degreeList = degreeList;
+  phase(ctx);
+}
+
+QStringList RegistrationsTest::lines(const QString& sql) const {
+  QStringList out;
+  for (QStringList row : db_->rows(sql)) {
+    for (QString& v : row)
+      if (v == "<null>") v = "-";
+    out << row.join(' ');
+  }
+  return out;
+}
+
+namespace {
+QString family(const QString& alias, const QString& stem, const QString& pattern,
+               const QString& separator = {}) {
+  QStringList parts;
+  for (int i = 0; i < 10; ++i) {
+    const QString col = (alias.isEmpty() ? QString() : alias + ".") + stem + QChar(char16_t(u'a' + i));
+    parts << QString(pattern).replace("%c", col);
+  }
+  return separator.isEmpty() ? "concat(" + parts.join(", ") + ")"
+                             : "concat_ws('" + separator + "', " + parts.join(", ") + ")";
+}
+}  // namespace
+
+QString appearWord(const QString& alias) { return family(alias, "fappear", "ifnull(%c,'-')"); }
+QString feeWord(const QString& alias) {
+  return family(alias, "fexamfee", "ifnull(cast(%c as signed),'-')", ",");
+}
+QString receiptWord(const QString& alias) {
+  return family(alias, "frecptno", "if(%c is null,'-',if(%c='','.',%c))", ",");
+}
+
+}  // namespace zemra::test
