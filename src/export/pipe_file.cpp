@@ -166,6 +166,9 @@ QString loadStatement(const QString& path, const QString& table, const QString& 
   checkPlainName(table, true);
   return QStringLiteral("LOAD DATA LOCAL INFILE ") + quotedPath(path) +
          QStringLiteral(" INTO TABLE ") + table +
+         // The files are in the office code page, which the server calls latin1;
+         // without this the database's default character set would apply.
+         QStringLiteral(" CHARACTER SET latin1") +
          QStringLiteral(" FIELDS TERMINATED BY '|' LINES TERMINATED BY '\\r\\n' (") +
          checkedColumns(columns) + QLatin1Char(')');
 }
@@ -173,7 +176,10 @@ QString loadStatement(const QString& path, const QString& table, const QString& 
 qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& table,
                     const QString& columns) {
   const QString sql = loadStatement(path, table, columns);
-  shell::restrictLocalLoadsToStaging(db);
+  // Without the staging-folder handler the client library would send any file
+  // the server names: no load then.
+  if (!shell::restrictLocalLoadsToStaging(db))
+    throw ExportError(QStringLiteral("Bulk load not possible: the connection to the web database is not open"));
   QSqlQuery q = shell::runSql(db, sql);
   return q.numRowsAffected();
 }

@@ -95,8 +95,10 @@ class PipeFileWriter {
 };
 
 // Bulk-loads a staging file into a table on the shared connection:
-//   LOAD DATA LOCAL INFILE '<path>' INTO TABLE <table>
+//   LOAD DATA LOCAL INFILE '<path>' INTO TABLE <table> CHARACTER SET latin1
 //   FIELDS TERMINATED BY '|' LINES TERMINATED BY '\r\n' (<columns>)
+// (latin1 is the server's name for the office code page, so the files read
+// the same whatever the database's default character set.)
 // `columns` is the comma-separated column list ("fdegree,fdescpn" or
 // "fdegree, fdescpn"). The table and the columns must be plain names
 // ([A-Za-z0-9_]+, a table may be "database.table"); anything else throws

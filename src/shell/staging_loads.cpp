@@ -70,13 +70,17 @@ bool isStagingFile(const QString& requested, const QString& root) {
   return target.startsWith(base + QLatin1Char('/'));
 }
 
-void restrictLocalLoadsToStaging(const QSqlDatabase& db) {
-  if (!db.isOpen() || !db.driver()) return;
+bool restrictLocalLoadsToStaging(const QSqlDatabase& db) {
+  if (!db.isOpen() || !db.driver()) return false;
   const QVariant handle = db.driver()->handle();
-  if (qstrcmp(handle.typeName(), "MYSQL*") != 0) return;
+  // The driver hands out its MYSQL* under the name of the structure behind the
+  // typedef ("st_mysql*"); accept either spelling, nothing else.
+  const QByteArray type = handle.metaType().name();
+  if (type != QMetaType::fromType<MYSQL*>().name() && type != "MYSQL*") return false;
   MYSQL* mysql = *static_cast<MYSQL* const*>(handle.constData());
-  if (!mysql) return;
+  if (!mysql) return false;
   mysql_set_local_infile_handler(mysql, loadInit, loadRead, loadEnd, loadError, nullptr);
+  return true;
 }
 
 }  // namespace zemra::shell

@@ -9,9 +9,10 @@
 
 namespace zemra::shell {
 
-// Installs the handler on an open MySQL/MariaDB connection; does nothing for
-// a connection of another driver or one that is not open.
-void restrictLocalLoadsToStaging(const QSqlDatabase& db);
+// Installs the handler on an open MySQL/MariaDB connection. False (and
+// nothing installed) for a connection of another driver or one that is not
+// open: such a connection must not be used for a client-side load.
+bool restrictLocalLoadsToStaging(const QSqlDatabase& db);
 
 // Whether a requested file may be sent: it exists and lies inside `root`
 // (both compared as canonical paths).

@@ -1,0 +1,188 @@
+// Pipe staging files and their bulk load: the bytes of a file, what a load
+// makes of them on the web, keys that already exist, and loads that are
+// refused.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "export/export_error.h"
+#include "export/pipe_file.h"
+#include "export/work_tables.h"
+#include "shell/connection.h"
+#include "shell/sql_error.h"
+#include "shell/staging_loads.h"
+#include "support/dbf_fixture.h"
+#include "support/master_data_office.h"
+
+using namespace zemra;
+using exporting::Backquoted;
+using exporting::PipeFileWriter;
+using test::MasterDataTest;
+
+namespace {
+
+class PipeFileTest : public MasterDataTest {
+ protected:
+  void SetUp() override {
+    MasterDataTest::SetUp();
+    if (IsSkipped()) return;
+    db_->exec(
+        "create table tload (fkey varchar(10) not null, fname varchar(40), fnote varchar(40), fnum int, "
+        "fdate date, fflag varchar(1), unique key (fkey)) default charset=utf8mb4");
+  }
+  // Writes the small fixture every test here loads.
+  QString writeFixture() {
+    const QString path = exporting::stagingFilePath("TLOAD.csv");
+    PipeFileWriter out(path, Backquoted::fields({1}));
+    out.writeRow(QVariantList{"K1", "O'Neil", "D'Souza", 5, "2024-03-15", "F"});
+    out.writeRow(QVariantList{"K2", QVariant(), QVariant(), QVariant(), "", "F"});
+    out.writeRow(QStringList{"K3", "Zo\u00eb \u20ac", "a|b\\c", "-7", "", "F"});
+    out.writeRow(QStringList{"K4", "two\r\nlines", "cr\ronly lf\nonly", "12", "", "T"});
+    out.close();
+    EXPECT_EQ(out.rows(), 4);
+    return path;
+  }
+  std::vector<QStringList> loaded() const {
+    return db_->rows("select fkey, fname, fnote, fnum, cast(fdate as char), fflag, length(fflag) from tload order by fkey");
+  }
+};
+
+TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
+  // The file of an earlier run is replaced, not appended to.
+  {
+    QFile old(exporting::stagingFilePath("TLOAD.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(500, 'x'));
+  }
+  const QString path = writeFixture();
+  EXPECT_EQ(test::fileBytes(path),
+            QByteArray("K1|O`Neil|D'Souza|5|2024-03-15|F\r\n"
+                       "K2|||||F\r\n"
+                       "K3|Zo\xeb \x80|a\\|b\\\\c|-7||F\r\n"
+                       "K4|two\\r\\nlines|cr\\ronly lf\\nonly|12||T\r\n"));
+
+  // The field forms the readers write: Null empty, numbers plain.
+  struct Case {
+    QVariant value;
+    const char* text;
+  };
+  const Case cases[] = {{QVariant(), ""},        {QVariant(qlonglong(2024)), "2024"}, {QVariant(61.5), "61.5"},
+                        {QVariant(-3.25), "-3.25"}, {QVariant(100.0), "100"},          {QVariant(true), "True"},
+                        {QVariant("  Bo"), "  Bo"}};
+  for (const Case& c : cases) EXPECT_EQ(exporting::fieldText(c.value), QString(c.text)) << c.text;
+
+  // Which fields get the backquote.
+  const QStringList quotes{"a'", "b'", "c'", "d'"};
+  EXPECT_EQ(PipeFileWriter::encodeLine(quotes, Backquoted::none()), QByteArray("a'|b'|c'|d'\r\n"));
+  EXPECT_EQ(PipeFileWriter::encodeLine(quotes, Backquoted::all()), QByteArray("a`|b`|c`|d`\r\n"));
+  EXPECT_EQ(PipeFileWriter::encodeLine(quotes, Backquoted::leading(2)), QByteArray("a`|b`|c'|d'\r\n"));
+  EXPECT_EQ(PipeFileWriter::encodeLine(quotes, Backquoted::fields({1, 3})), QByteArray("a'|b`|c'|d`\r\n"));
+}
+
+TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
+  const QString path = writeFixture();
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 4);
+  const std::vector<QStringList> expected = {
+      {"K1", "O`Neil", "D'Souza", "5", "2024-03-15", "F", "1"},
+      // empty fields: empty text, 0 and the zero date, never NULL
+      {"K2", "", "", "0", "0000-00-00", "F", "1"},
+      {"K3", "Zo\u00eb \u20ac", "a|b\\c", "-7", "0000-00-00", "F", "1"},
+      {"K4", "two\r\nlines", "cr\ronly lf\nonly", "12", "0000-00-00", "T", "1"},
+  };
+  EXPECT_EQ(loaded(), expected);
+  // The file is read in the office code page whatever the database's own character set.
+  db_->exec("delete from tload; alter database " + db_->name() + " character set utf8mb4");
+  shell::openConnection();
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 4);
+  EXPECT_EQ(loaded(), expected);
+  // The file stays in the staging folder after the load.
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(PipeFileTest, LoadSkipsLinesWhoseKeyExistsAndNeverChangesRows) {
+  db_->exec("insert into tload (fkey, fname, fnum) values ('K2', 'kept', 99)");
+  const QString path = writeFixture();
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 3);
+  EXPECT_EQ(db_->rows("select fname, fnum from tload where fkey = 'K2'"), (std::vector<QStringList>{{"kept", "99"}}));
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 4);
+  // Loading the same file again adds nothing.
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 0);
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 4);
+}
+
+TEST_F(PipeFileTest, FewerFieldsThanColumnsLeaveDefaultsAndWorkTablesTakeTheLoad) {
+  const QString path = exporting::stagingFilePath("SHORT.csv");
+  {
+    PipeFileWriter out(path);
+    out.writeRow(QStringList{"S1", "short"});
+    out.writeRow(QStringList{"S2", "long", "x", "1", "", "F", "extra"});
+    out.close();
+  }
+  const QSqlDatabase web = shell::mainConnection();
+  exporting::createTemporaryCopy(web, "tmptload", "tload");
+  EXPECT_EQ(exporting::loadPipeFile(path, "tmptload", "fkey,fname,fnote,fnum,fdate,fflag"), 2);
+  QSqlQuery q = shell::runSql(web, "select fkey, fname, ifnull(fnote, '<null>'), fflag from tmptload order by fkey");
+  QStringList rows;
+  while (q.next()) rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString() + "|" +
+                               q.value(3).toString();
+  EXPECT_EQ(rows, QStringList({"S1|short|<null>|", "S2|long|x|F"}));
+  // The temporary copy is the connection's own: the test's other connection does not see it.
+  EXPECT_EQ(db_->scalar("select count(*) from information_schema.tables where table_name = 'tmptload'").toInt(), 0);
+  exporting::dropTemporaryTable(web, "tmptload");
+  EXPECT_THROW(shell::runSql(web, "select * from tmptload"), shell::SqlFailure);
+  // "truncate" of a staging table that does not exist is the database's refusal.
+  EXPECT_THROW(exporting::emptyStagingTable(web, "tmpnosuch"), shell::SqlFailure);
+}
+
+TEST_F(PipeFileTest, LoadsOutsideTheStagingFolderAndOddNamesAreRefused) {
+  const QString path = writeFixture();
+  QTemporaryDir elsewhere;
+  const QString outside = elsewhere.filePath("TLOAD.csv");
+  ASSERT_TRUE(QFile::copy(path, outside));
+  const QString link = exporting::stagingFilePath("LINK.csv");
+  ASSERT_TRUE(QFile::link(outside, link));
+  // A folder beside CSV whose name begins the same way, reached through "..".
+  const QString beside = exporting::stagingFolder() + "2";
+  ASSERT_TRUE(QDir().mkpath(beside));
+  ASSERT_TRUE(QFile::copy(path, beside + "/TLOAD.csv"));
+  const QString climbing = exporting::stagingFolder() + "/../CSV2/TLOAD.csv";
+  for (const QString& refused : {outside, link, climbing}) {
+    SCOPED_TRACE(refused.toStdString());
+    try {
+      exporting::loadPipeFile(refused, "tload", "fkey");
+      ADD_FAILURE() << "load not refused";
+    } catch (const shell::SqlFailure& e) {
+      EXPECT_TRUE(e.description().contains("is not a file of the program's CSV folder")) << e.what();
+    }
+  }
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 0);
+  EXPECT_TRUE(shell::isStagingFile(path, exporting::stagingFolder()));
+
+  // Names reach the statement only when they are plain names.
+  for (auto [table, columns] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"tload; drop table tload", "fkey"}, {"tload", "fkey) set fname = (select 1"}, {"t load", "fkey"},
+           {"tload", ""}}) {
+    SCOPED_TRACE(table);
+    EXPECT_THROW(exporting::loadPipeFile(path, table, columns), exporting::ExportError);
+  }
+  EXPECT_EQ(exporting::loadPipeFile(path, db_->name() + ".tload", "fkey"), 4);
+  // A quote in a folder name cannot end the path's literal.
+  EXPECT_EQ(exporting::loadStatement("/exam/O'Neil/CSV/X.csv", "tmpdegree", "fdegree, fdescpn"),
+            "LOAD DATA LOCAL INFILE '/exam/O\\'Neil/CSV/X.csv' INTO TABLE tmpdegree CHARACTER SET latin1 "
+            "FIELDS TERMINATED BY '|' LINES TERMINATED BY '\\r\\n' (fdegree,fdescpn)");
+}
+
+TEST_F(PipeFileTest, MissingStagingFolderFailsWhenTheFileIsOpened) {
+  QDir(exporting::stagingFolder()).removeRecursively();
+  try {
+    PipeFileWriter out(exporting::stagingFilePath("DEGREEEXP.csv"));
+    ADD_FAILURE() << "file opened";
+  } catch (const exporting::ExportError& e) {
+    EXPECT_TRUE(e.message().startsWith("Path not found")) << e.what();
+  }
+  exporting::ensureStagingFolder();
+  EXPECT_TRUE(QDir(exporting::stagingFolder()).exists());
+}
+
+}  // namespace
