@@ -1,5 +1,6 @@
 #include "shell/register_windows.h"
 
+#include "shell/add_field_window.h"
 #include "shell/message_board_window.h"
 #include "shell/run_query_window.h"
 #include "shell/user_accounts_window.h"
@@ -12,6 +13,7 @@ void registerWindows() {
   reg.registerWindow("FRMPASS", [] { return new UserAccountsWindow; });
   reg.registerWindow("FRMMESSAGE", [] { return new MessageBoardWindow; });
   reg.registerWindow("runquery", [] { return new RunQueryWindow; });
+  reg.registerWindow("addfield", [] { return new AddFieldWindow; });
 }
 
 }  // namespace zemra::shell

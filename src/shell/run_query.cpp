@@ -2,12 +2,14 @@
 
 #include "shell/connection.h"
 #include "shell/run_query_databases.h"
+#include "shell/session.h"
 
 namespace zemra::shell {
 namespace {
 
-// The database the connection is on, so that the run can put it back there:
-// the other features use the shared connection without reopening it.
+// The database the connection is on, for a session without an institution
+// database of its own: the other features use the shared connection without
+// reopening it.
 QString currentDatabase(const QSqlDatabase& db) {
   try {
     QSqlQuery q = runSql(db, QStringLiteral("select database()"));
@@ -38,7 +40,10 @@ void restore(const QSqlDatabase& db, const QString& home) {
 std::optional<int> QueryRunner::run(const QSqlDatabase& db, const QString& statement, const Events& events) {
   const QStringList names = serverDatabases(db);
   if (names.isEmpty()) return std::nullopt;
-  const QString home = currentDatabase(db);
+  // The run ends on the institution's own database, whatever database the
+  // connection was left on before it.
+  const QString own = session().profile.dbName;
+  const QString home = own.isEmpty() ? currentDatabase(db) : own;
   int sent = 0;
   try {
     for (const QString& name : names) {

@@ -3,7 +3,7 @@
 // institution database on the server of the shared connection, each in turn
 // made the connection's current database. A failure in one database is
 // reported and the run goes on; the count is of the databases the statement
-// was sent to. At the end the connection is back on the database it was on.
+// was sent to. At the end the connection is on the institution's own database.
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>

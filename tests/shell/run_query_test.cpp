@@ -186,3 +186,12 @@ TEST_F(RunQueryTest, NameThatIsNoPlainNameEndsTheRun) {
   }
   EXPECT_EQ(currentDatabase(), institution_[0]);
 }
+
+TEST_F(RunQueryTest, EndsOnTheInstitutionsOwnDatabase) {
+  // Another feature left the shared connection on a different database.
+  QSqlQuery use(shell::mainConnection());
+  ASSERT_TRUE(use.exec("use `" + institution_[3] + "`"));
+  run("insert into t values (1)");
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Query run completed in 5 databases!!"});
+  EXPECT_EQ(currentDatabase(), institution_[0]);
+}
