@@ -73,7 +73,10 @@ TEST_F(SubjectPhaseTest, NewRowGetsItsDateAndAltDegreeCarriesEveryRow) {
   auto in = test::officeRunInputs(officeDir());
   in.altDegree = "XYZ";
   runPhase(exporting::exportSubjects, in, "'XYZ'");
-  EXPECT_EQ(db_->rows("select fsubcode, fdoe, fsession from subject where fdegree = 'XYZ' order by fsubcode"),
+  // A blank date is staged empty and loaded as the zero date (read as text:
+  // Qt turns the zero date into an empty value).
+  EXPECT_EQ(db_->rows("select fsubcode, cast(fdoe as char), fsession from subject where fdegree = 'XYZ' "
+                      "order by fsubcode"),
             (std::vector<QStringList>{{"ENG1", "2015-03-15", "10:00"}, {"HIS1", "0000-00-00", ""}}));
   EXPECT_EQ(db_->scalar("select fsubname from subject where fdegree = 'BA1' and fsubcode = 'ENG1'").toString(),
             QString("Old name"));
