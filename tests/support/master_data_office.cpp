@@ -77,6 +77,44 @@ QString stagingText(const QString& fileName) {
   return QString::fromLatin1(f.readAll());
 }
 
+void setInstallValue(const QString& section, const QString& key, const QString& value) {
+  const QString path = shell::session().programPath("ZemraInstall.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+  f.close();
+  for (QString& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  int sectionAt = -1;
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].trimmed().compare("[" + section + "]", Qt::CaseInsensitive) == 0) sectionAt = i;
+  if (sectionAt < 0) {
+    lines << "[" + section + "]" << key + "=" + value;
+  } else {
+    int i = sectionAt + 1;
+    bool set = false;
+    for (; i < lines.size() && !lines[i].trimmed().startsWith('['); ++i) {
+      if (lines[i].section('=', 0, 0).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+        lines[i] = key + "=" + value;
+        set = true;
+        break;
+      }
+    }
+    if (!set) lines.insert(sectionAt + 1, key + "=" + value);
+  }
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(lines.join("\r\n").toUtf8());
+  f.close();
+  shell::session().loadInstallSettings();
+}
+
+QStringList stagingLines(const QString& fileName) {
+  QString text = stagingText(fileName);
+  if (text.isNull()) return {};
+  if (text.endsWith("\r\n")) text.chop(2);
+  return text.isEmpty() ? QStringList{} : text.split("\r\n");
+}
+
 void MasterDataTest::SetUp() {
   if (!TestDatabase::serverGiven()) GTEST_SKIP() << "no test MariaDB server";
   db_ = std::make_unique<TestDatabase>();

@@ -42,6 +42,13 @@ QString makeStagingFolder();
 // missing file gives a null string.
 QString stagingText(const QString& fileName);
 
+// Sets one value of the installation settings of the session's program folder
+// (ZemraInstall.ini) and reloads them.
+void setInstallValue(const QString& section, const QString& key, const QString& value);
+
+// The rows of a staging file without their CR LF, for checks line by line.
+QStringList stagingLines(const QString& fileName);
+
 // Progress that remembers every caption shown, in order.
 class CaptionRecorder : public exporting::SilentProgress {
  public:
