@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "export/export_error.h"
 #include "export/phases/photos_store.h"
@@ -29,6 +30,10 @@ class BusyWhile {
 };
 
 void copyPhoto(const QString& from, const QString& to) {
+  // A source folder inside the store may hold the very file: replacing it by
+  // itself would delete the photo.
+  const QString realFrom = QFileInfo(from).canonicalFilePath();
+  if (!realFrom.isEmpty() && realFrom == QFileInfo(to).canonicalFilePath()) return;
   if (QFile::exists(to) && !QFile::remove(to))
     throw ExportError(QStringLiteral("The photo could not be replaced: ") + QDir::toNativeSeparators(to));
   if (!QFile::copy(from, to))
@@ -45,9 +50,8 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
               QStringLiteral("fregno"));
 
   PipeFileWriter out(stagingFilePath(QStringLiteral("phupd.csv")));
-  if (!files.isEmpty() && !QDir().mkpath(store.localFolder()))
-    throw ExportError(QStringLiteral("The photo folder could not be created: ") +
-                      QDir::toNativeSeparators(store.localFolder()));
+  QString why;
+  if (!files.isEmpty() && !store.createLocalFolder(&why)) throw ExportError(why);
   progress.setProgressVisible(true);
   progress.setProgress(0);
   RowProgress rows(progress, files.size());
@@ -69,8 +73,15 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
 }  // namespace
 
 QString photoStoreRoot() {
-  return shell::session().install.value(QStringLiteral("PhotoStore"), QStringLiteral("Root"),
-                                        QStringLiteral("d:\\student_photos"));
+  QString root = shell::session().install.value(QStringLiteral("PhotoStore"), QStringLiteral("Root"),
+                                                QStringLiteral("d:\\student_photos"));
+  if (root.trimmed().isEmpty()) return {};
+  // The office's own form ("d:\student_photos") names no absolute place on
+  // this system: such a root is taken below the program's folder, never below
+  // whatever folder the program happened to be started from.
+  root = QDir::fromNativeSeparators(root.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (QDir::isRelativePath(root)) root = shell::session().programPath(root);
+  return QDir::cleanPath(root);
 }
 
 void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {

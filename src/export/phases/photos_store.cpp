@@ -1,6 +1,7 @@
 #include "export/phases/photos_store.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace zemra::exporting {
@@ -35,6 +36,34 @@ bool PhotoStorePath::parse(const QString& typed, const QString& storeRoot, Photo
 }
 
 QString PhotoStorePath::localFolder() const { return root_ + QLatin1Char('/') + relative_; }
+
+bool PhotoStorePath::createLocalFolder(QString* error) const {
+  auto refuse = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const QString folder = localFolder();
+  if (!QDir().mkpath(root_))
+    return refuse(QStringLiteral("The photo folder could not be created: ") + QDir::toNativeSeparators(root_));
+  // A folder of the store that is a link to another place must not take the
+  // photos (nor new folders) out of the store: the folders that exist already
+  // are checked, links followed, before anything is created below them.
+  const QString realRoot = QFileInfo(root_).canonicalFilePath();
+  auto inside = [&](const QString& path) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return !real.isEmpty() && (real == realRoot || real.startsWith(realRoot + QLatin1Char('/')));
+  };
+  QString path = root_;
+  for (const QString& part : relative_.split(QLatin1Char('/'))) {
+    path += QLatin1Char('/') + part;
+    if (!QFileInfo::exists(path)) break;  // what follows is created here, inside
+    if (!inside(path)) return refuse(QStringLiteral("Invalid photo folder: ") + relative_);
+  }
+  if (!QDir().mkpath(folder))
+    return refuse(QStringLiteral("The photo folder could not be created: ") + QDir::toNativeSeparators(folder));
+  if (!inside(folder)) return refuse(QStringLiteral("Invalid photo folder: ") + relative_);
+  return true;
+}
 
 QString PhotoStorePath::localCopy(const QString& fileName) const {
   return localFolder() + QLatin1Char('/') + fileName;

@@ -19,6 +19,10 @@ class PhotoStorePath {
   const QString& relative() const { return relative_; }
   // The folder of the store path below the root (absolute, cleaned).
   QString localFolder() const;
+  // Creates the folder of the store path (and the folders above it) when
+  // missing, and checks that what it resolves to on disk, links followed, is
+  // still below the root. On failure *error says why.
+  bool createLocalFolder(QString* error) const;
   // The local copy of a photo file named `fileName`.
   QString localCopy(const QString& fileName) const;
   // The web path: "student_photos/" + store path + "/" + file name (the file
