@@ -2,6 +2,8 @@
 // the exit status, no shell between the caller and the program, and the
 // failures the callers have to handle.
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "platform/process/run_and_capture.h"
@@ -9,6 +11,26 @@
 using zemra::process::CapturedRun;
 using zemra::process::runAndCapture;
 using zemra::process::StartFailure;
+
+namespace {
+
+// Whether the process is alive: its /proc entry exists and it is not a zombie
+// waiting to be reaped. A killed process may take a moment to be marked.
+bool runsOn(const QString& pid) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype close = fields.lastIndexOf(')');
+    if (close < 0 || fields.mid(close + 2, 1) == "Z" || fields.mid(close + 2, 1) == "X") return false;
+    QThread::msleep(20);
+  } while (clock.elapsed() < 5000);
+  return true;
+}
+
+}  // namespace
 
 TEST(RunAndCapture, CapturedLines) {
   struct Case {
@@ -67,9 +89,13 @@ TEST(RunAndCapture, FailuresToStartAndTimeLimit) {
 
   QElapsedTimer clock;
   clock.start();
-  const CapturedRun run = runAndCapture("sh", {"-c", "echo started; sleep 20"}, 300);
+  // The program starts a program of its own; the limit stops both.
+  const CapturedRun run = runAndCapture("sh", {"-c", "echo started; sleep 20 & echo $!; wait"}, 300);
   EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_TRUE(run.timedOut);
   EXPECT_FALSE(run.succeeded());
-  EXPECT_EQ(run.output, "started\r\n");
+  const QStringList lines = run.output.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], "started");
+  EXPECT_FALSE(runsOn(lines[1])) << "the started program is left running";
 }

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <csignal>
+#include <unistd.h>
 
 namespace zemra::printing {
 
@@ -25,6 +27,9 @@ std::optional<PrintError> PrintCommand::print(const QByteArray& text, const Wait
   process.setProgram(words_.first());
   process.setArguments(words_.mid(1) << file.fileName());
   process.setProcessChannelMode(QProcess::MergedChannels);
+  // A group of its own, so that a command stopped at the time limit takes
+  // the programs it started with it.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start();
   if (!process.waitForStarted(10000))
     return PrintError{kFileNotFound, QStringLiteral("The print command %1 could not be started: %2")
@@ -35,6 +40,7 @@ std::optional<PrintError> PrintCommand::print(const QByteArray& text, const Wait
   while (!process.waitForFinished(100)) {
     if (process.state() == QProcess::NotRunning) break;
     if (clock.elapsed() > timeoutMs) {
+      if (process.processId() > 0) ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
       process.kill();
       process.waitForFinished(2000);
       return PrintError{kPrinterError,

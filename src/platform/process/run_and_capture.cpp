@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <csignal>
+#include <unistd.h>
 
 namespace zemra::process {
 
@@ -22,6 +24,10 @@ CapturedRun runAndCapture(const QString& program, const QStringList& arguments, 
   QProcess p;
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.setStandardInputFile(QProcess::nullDevice());
+  // A group of its own, so that a program stopped at the time limit takes the
+  // programs it started with it (a left-over child would keep running and
+  // hold the output open).
+  p.setChildProcessModifier([] { ::setpgid(0, 0); });
   p.start(program, arguments, QIODevice::ReadOnly);
   if (!p.waitForStarted(-1))
     throw StartFailure(QStringLiteral("Cannot start %1: %2").arg(program, p.errorString()));
@@ -37,6 +43,7 @@ CapturedRun runAndCapture(const QString& program, const QStringList& arguments, 
     if (QCoreApplication::instance())
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (timeoutMs > 0 && clock.elapsed() > timeoutMs) {
+      if (p.processId() > 0) ::kill(-static_cast<pid_t>(p.processId()), SIGKILL);
       p.kill();
       p.waitForFinished(-1);
       run.timedOut = true;

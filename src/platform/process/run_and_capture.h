@@ -30,7 +30,8 @@ class StartFailure : public std::runtime_error {
 };
 
 // Runs the program with its arguments and waits for it to end; timeoutMs <= 0
-// waits as long as it takes. The window stays painted while it waits (user
+// waits as long as it takes; at the limit the program and every program it
+// started are stopped. The window stays painted while it waits (user
 // input is held back). Throws StartFailure when the program cannot be started.
 CapturedRun runAndCapture(const QString& program, const QStringList& arguments, int timeoutMs = 0);
 
