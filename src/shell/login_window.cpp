@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/encoding/codepage.h"
+#include "shell/artwork.h"
 #include "shell/connection.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
@@ -77,8 +79,23 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent) {
   cancel_->setAutoDefault(false);
   auto* by = new QLabel("Software By :", this);
   by->setObjectName("Label1(2)");
-  auto* maker = new QLabel("Examination Office Systems Unit", this);
-  maker->setObjectName("Label1(3)");
+  // The maker's name and postal address under "Software By :".
+  QList<QLabel*> maker;
+  const std::pair<const char*, const char*> makerLines[] = {
+      {"Label1(3)", "Examination Office Systems Unit"},
+      {"Label1(4)", "Computer Centre, Administrative Block"},
+      {"Label1(5)", "University Campus"},
+      {"Label1(6)", "Velmarch Road"},
+      {"Label1(8)", "Velmarch"},
+  };
+  for (const auto& [name, text] : makerLines) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(QString::fromUtf8(name));
+    maker << l;
+  }
+  auto* picture = new QLabel(this);
+  picture->setObjectName("Image1");
+  picture->setPixmap(badge(40));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -91,8 +108,24 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(frame);
   layout->addLayout(buttons);
   layout->addWidget(version_);
-  layout->addWidget(by);
-  layout->addWidget(maker);
+  auto* makerRow = new QHBoxLayout;
+  makerRow->addWidget(picture, 0, Qt::AlignTop);
+  auto* makerText = new QVBoxLayout;
+  makerText->setSpacing(0);
+  makerText->addWidget(by);
+  for (QLabel* l : maker) makerText->addWidget(l);
+  makerRow->addLayout(makerText, 1);
+  layout->addLayout(makerRow);
+
+  // Background picture: a soft wash behind the window's controls.
+  QPalette pal = palette();
+  QLinearGradient wash(0, 0, 0, 1);
+  wash.setCoordinateMode(QGradient::ObjectMode);
+  wash.setColorAt(0, QColor(0xE8, 0xEE, 0xF6));
+  wash.setColorAt(1, QColor(0xC9, 0xD6, 0xE8));
+  pal.setBrush(QPalette::Window, wash);
+  setPalette(pal);
+  setAutoFillBackground(true);
 
   user_->installEventFilter(this);
   password_->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QStatusBar>
 
 #include "platform/dialogs/dialogs.h"
@@ -123,12 +124,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi_);
   auto* bar = new QStatusBar(this);
   bar->setObjectName("StatusBar1");
-  panel1_ = new QLabel(bar);
+  panels_ = new StatusPanels(bar);
+  panel1_ = panels_->panel(0);
   panel1_->setObjectName("Panel1");
-  panel2_ = new QLabel(bar);
+  panel2_ = panels_->panel(1);
   panel2_->setObjectName("Panel2");
-  bar->addWidget(panel1_);
-  bar->addWidget(panel2_);
+  bar->addWidget(panels_, 1);
   setStatusBar(bar);
   buildMenu();
   WindowRegistry::instance().setMdiArea(mdi_);
@@ -194,10 +195,11 @@ void MainWindow::runCommand(const QString& entry) {
 }
 
 void MainWindow::showDisplay(const QString& tag) {
+  // The display reads its tag whenever it fills its seat table, its first
+  // filling included: set it before the window shows.
   WindowRegistry& reg = WindowRegistry::instance();
-  if (QWidget* w = reg.window("frmdisplay1")) w->setProperty("tag", tag);
-  QWidget* w = reg.show("frmdisplay1");
-  w->setProperty("tag", tag);
+  reg.prepare("frmdisplay1")->setProperty("tag", tag);
+  reg.show("frmdisplay1");
 }
 
 void MainWindow::setPanelText(int panel, const QString& text) {
@@ -220,11 +222,37 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  const int inner = centralWidget() ? width() : 0;
-  if (inner > 0) {
-    panel1_->setFixedWidth(inner / 2);
-    panel2_->setFixedWidth(inner / 2);
+  const int inner = width();
+  if (inner > 0) panels_->setPanelWidth(inner / 2);
+}
+
+StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent) {
+  // The panels' widths are set by the main window, not by their texts, so
+  // a long text is cut instead of widening the window.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  for (QLabel*& p : panels_) {
+    p = new QLabel(this);
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Sunken);
   }
+}
+
+void StatusPanels::setPanelWidth(int width) {
+  width_ = width;
+  layoutPanels();
+}
+
+QSize StatusPanels::sizeHint() const { return {0, panels_[0]->sizeHint().height()}; }
+QSize StatusPanels::minimumSizeHint() const { return sizeHint(); }
+
+void StatusPanels::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  layoutPanels();
+}
+
+void StatusPanels::layoutPanels() {
+  panels_[0]->setGeometry(0, 0, width_, height());
+  panels_[1]->setGeometry(width_, 0, width_, height());
 }
 
 }  // namespace zemra::shell

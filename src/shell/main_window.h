@@ -7,6 +7,27 @@ class QMdiArea;
 
 namespace zemra::shell {
 
+// The two text panels of the status bar, each as wide as the main window
+// sets it (half its inner width).
+class StatusPanels : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StatusPanels(QWidget* parent = nullptr);
+  QLabel* panel(int index) const { return panels_[index]; }
+  void setPanelWidth(int width);
+  int panelWidth() const { return width_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void layoutPanels();
+  QLabel* panels_[2] = {};
+  int width_ = 0;
+};
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -34,6 +55,7 @@ class MainWindow : public QMainWindow {
   void showDisplay(const QString& tag);
 
   QMdiArea* mdi_;
+  StatusPanels* panels_;
   QLabel* panel1_;
   QLabel* panel2_;
 };

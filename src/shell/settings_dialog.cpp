@@ -61,6 +61,9 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(cancel_, 3, 1);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(frame);
+  server_->setMinimumWidth(160);
+  // Fixed border: sized for every row, since the type switch shows and hides them.
+  setFixedSize(sizeHint());
   serverLabel_->hide();
   server_->hide();
   passwordLabel_->hide();
@@ -71,11 +74,18 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   connect(type_, &QComboBox::currentIndexChanged, this, [this] { onTypeChosen(); });
   connect(ok_, &QPushButton::clicked, this, [this] { onOk(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { onCancel(); });
-  setFixedSize(sizeHint());
 }
 
 bool SettingsDialog::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) activate();
+  // The window becomes active when it is shown. It becomes active again when
+  // one of its own message boxes closes; that must not reset the type and
+  // the input the message was about.
+  if (e->type() == QEvent::WindowActivate && !activated_) {
+    activated_ = true;
+    activate();
+  } else if (e->type() == QEvent::Hide) {
+    activated_ = false;
+  }
   return QDialog::event(e);
 }
 

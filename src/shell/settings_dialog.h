@@ -38,6 +38,7 @@ class SettingsDialog : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   bool finished_ = false;
+  bool activated_ = false;
 };
 
 }  // namespace zemra::shell

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QMdiSubWindow>
+#include <QVariant>
 #include <QWidget>
 
 namespace zemra::shell {
@@ -55,11 +56,17 @@ const QHash<QString, KnownWindow>& knownWindows() {
   return table;
 }
 
+// The empty window with its caption that stands for a window no library
+// provides yet.
+class Placeholder : public QWidget {
+ public:
+  QSize sizeHint() const override { return {480, 320}; }
+};
+
 QWidget* placeholder(const QString& name) {
-  auto* w = new QWidget;
+  auto* w = new Placeholder;
   w->setObjectName(name);
   w->setWindowTitle(WindowRegistry::captionOf(name));
-  w->resize(480, 320);
   return w;
 }
 
@@ -93,23 +100,37 @@ QWidget* WindowRegistry::window(const QString& name) const {
   return it == open_.end() ? nullptr : it->data();
 }
 
+QWidget* WindowRegistry::prepare(const QString& name) {
+  if (QWidget* w = window(name)) return w;
+  auto f = factories_.find(name);
+  QWidget* w = f == factories_.end() || !*f ? placeholder(name) : (*f)();
+  if (w->objectName().isEmpty()) w->setObjectName(name);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  open_.insert(name, w);
+  return w;
+}
+
 QWidget* WindowRegistry::show(const QString& name) {
-  if (QWidget* w = window(name)) {
+  QWidget* w = prepare(name);
+  static const char* kPlaced = "zemraPlaced";
+  if (w->property(kPlaced).toBool()) {
+    // Already open: bring it to the front.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      w->show();
       sub->showNormal();
       if (mdi_) mdi_->setActiveSubWindow(sub);
     } else {
-      w->show();
+      if (!w->isVisible() && kindOf(name) == WindowKind::TopLevel) {
+        w->showMaximized();
+      } else {
+        w->show();
+      }
       w->raise();
       w->activateWindow();
     }
     return w;
   }
-  auto f = factories_.find(name);
-  QWidget* w = f == factories_.end() ? placeholder(name) : (*f)();
-  if (w->objectName().isEmpty()) w->setObjectName(name);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  open_.insert(name, w);
+  w->setProperty(kPlaced, true);
   switch (kindOf(name)) {
     case WindowKind::Child:
       if (mdi_) {

@@ -21,11 +21,15 @@ class WindowRegistry {
   using Factory = std::function<QWidget*()>;
   static WindowRegistry& instance();
 
+  // An empty factory leaves the window to its empty stand-in.
   void registerWindow(const QString& name, Factory factory);
   void registerOperation(const QString& name, std::function<void()> operation);
 
   // Shows the window of that name (creating it once) and returns it.
   QWidget* show(const QString& name);
+  // The window of that name, created (not shown) when it is not open yet, so
+  // that a caller can set it up before show().
+  QWidget* prepare(const QString& name);
   // The open window of that name, or null.
   QWidget* window(const QString& name) const;
   // Runs a registered main-window operation; false when none is registered.

@@ -143,3 +143,138 @@ TEST_F(MainWindowTest, StatusPanelsTakeHalfTheWidth) {
   EXPECT_EQ(main_->findChild<QWidget*>("Panel1")->width(), w / 2);
   EXPECT_EQ(main_->panelText(2), "working");
 }
+
+TEST_F(MainWindowTest, EveryEntryOpensItsWindowWithItsCaptionOnce) {
+  struct Case {
+    const char* entry;
+    const char* window;
+    const char* caption;
+    shell::WindowKind kind;
+  } cases[] = {
+      {"N11", "FRMEXP", "Export Utility . . .", shell::WindowKind::Child},
+      {"N12", "FRMIMP", "Import Utility . . .", shell::WindowKind::Child},
+      {"N13", "FRMPURGE", "Close / Services . . .", shell::WindowKind::Child},
+      {"N21", "FRMVERIFY", "Verify - 1", shell::WindowKind::Child},
+      {"N22", "FRMVERIFY2", "Verify - 2", shell::WindowKind::Child},
+      {"N23", "FRMVERIFY3", "Verify - 3", shell::WindowKind::Child},
+      {"N41", "FRMDOWNLOAD", "Download Photos . . .", shell::WindowKind::Child},
+      {"N42", "FRMRENAMEPHOTOS", "Rename Photos . . .", shell::WindowKind::Child},
+      {"N51", "FRMREGRANGE", "Generate Reg. No.", shell::WindowKind::Child},
+      {"N52", "FRMREGGEN", "Generate Reg. No.", shell::WindowKind::Child},
+      {"N53", "FRMSTUDIDGEN", "Generate Student Id...", shell::WindowKind::Child},
+      {"N54", "FRMUPDMAINSYS", "Update to Main System . . .", shell::WindowKind::Child},
+      {"N56", "FRMQPINDENT", "QP Indent . . .", shell::WindowKind::Child},
+      {"N57", "STUDSUB", "Student Subjects . . .", shell::WindowKind::Child},
+      {"N59", "STUDSUBAPP", "Application Correction. . .", shell::WindowKind::Child},
+      {"N1A", "IMPSTUDDATA", "Import Student Data (First Sem / Year) . . .", shell::WindowKind::Child},
+      {"N65", "PGSEATALLOTLIST", "Candidate List . . .", shell::WindowKind::Child},
+      {"N31", "FRMMESSAGE", "Message Board . . .", shell::WindowKind::Child},
+      {"N32", "FRMFREEZE", "Freeze / Unfreeze Marks . . .", shell::WindowKind::Child},
+      {"N33", "FRMPENDLIST", "Pending List . . .", shell::WindowKind::Child},
+      {"N35", "FRMUPDPC", "Upload PC Files . . .", shell::WindowKind::Child},
+      {"N36", "SSPUPLOAD", "SSP Marks Upload . . .", shell::WindowKind::Child},
+      {"N34", "FRMPASS", "Change Password . . .", shell::WindowKind::Child},
+      {"N39", "addfield", "Add Field in all databases . . .", shell::WindowKind::Modal},
+      {"N3A", "runquery", "Run Query...", shell::WindowKind::Modal},
+      {"N68", "frmdisplay1", "Seat Availability . . .", shell::WindowKind::TopLevel},
+  };
+  shell::WindowRegistry& reg = shell::WindowRegistry::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    reg.closeAll();
+    main_->runCommand(c.entry);
+    main_->runCommand(c.entry);  // a second choice brings the same window forward
+    QWidget* w = reg.window(c.window);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), c.caption);
+    EXPECT_TRUE(w->isVisible());
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    switch (c.kind) {
+      case shell::WindowKind::Child:
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(main_->mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(main_->mdiArea()->activeSubWindow(), sub);
+        // Centred in the main window's inner area (when it fits there).
+        if (sub->width() <= main_->mdiArea()->viewport()->width())
+          EXPECT_NEAR(sub->geometry().center().x(), main_->mdiArea()->viewport()->rect().center().x(), 2);
+        break;
+      case shell::WindowKind::Modal:
+        EXPECT_EQ(sub, nullptr);
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+        break;
+      case shell::WindowKind::TopLevel:
+        EXPECT_EQ(sub, nullptr);
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_TRUE(w->isMaximized());
+        break;
+    }
+  }
+  // The operations that run inside the main window open no window.
+  for (const char* entry : {"N58", "N71", "N72", "N37", "N38", "N3B", "N24", "N55"}) {
+    reg.closeAll();
+    main_->runCommand(entry);
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty()) << entry;
+  }
+}
+
+TEST_F(MainWindowTest, EveryMenuEntryHasItsCaptionInOrder) {
+  const std::pair<const char*, QStringList> menus[] = {
+      {"N1", {"&Export", "", "&Import", "", "&Purge Data"}},
+      {"N2", {"Verification - &1", "", "Verification - &2", "", "Verification - &3", "", "&Misc"}},
+      {"N4", {"&Download Photos", "", "&Rename Photos"}},
+      {"N5", {"&Reg. No. Range", "", "&Generate Reg. No.", "", "&Generate Student Id.", "",
+              "&Update to Main System", "", "&Reset Admission Module", "", "&QP Indent", "",
+              "Student Subjects", "", "&Application Correction", "", "&Import Teachers Data", "",
+              "&Download Student Data (First Sem / Year)"}},
+      {"N7", {"&Upload Val. Statistics", "", "Cluster Update"}},
+      {"N6", {"&Upload Prev. Marks", "", "&Generate Rank", "", "&Seat Allotment", "",
+              "&Candidate List (JXV/YQ)", "", "&Candidate List (Optionswise)", "",
+              "&Candidate List (Open Round)", "", "&Seat Allotted List", "", "&Display - 1 (QVH)",
+              "&Display - 2 (OU)"}},
+      {"N3", {"&Message Box", "", "&Freeze Marks", "", "&Pending List", "", "&Upload PC Files", "",
+              "Upload Marks Info to &SSP", "", "&User Info", "", "&Clash Check", "", "&Upload MCF", "",
+              "Add field in all DBs", "", "&Run Query", "",
+              "Studentwise IA Marks List (XELQUD Format) "}},
+  };
+  for (const auto& [name, captions] : menus) {
+    SCOPED_TRACE(name);
+    auto* menu = main_->menuBar()->findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction* a : menu->actions()) {
+      shown << (a->isSeparator() ? QString() : a->text());
+      EXPECT_TRUE(a->isVisible() && a->isEnabled());
+    }
+    EXPECT_EQ(shown, captions);
+  }
+}
+
+TEST_F(MainWindowTest, DisplayTagIsSetBeforeItsFirstShow) {
+  // A display that fills its seat table when it shows reads the tag then.
+  QString tagAtShow = "unset";
+  struct Display : QWidget {
+    QString* seen;
+    void showEvent(QShowEvent*) override { *seen = property("tag").toString(); }
+  };
+  shell::WindowRegistry::instance().registerWindow("frmdisplay1", [&tagAtShow] {
+    auto* d = new Display;
+    d->seen = &tagAtShow;
+    return d;
+  });
+  main_->runCommand("N69");
+  EXPECT_EQ(tagAtShow, "OU");
+  shell::WindowRegistry::instance().closeAll();
+  shell::WindowRegistry::instance().registerWindow("frmdisplay1", {});
+}
+
+TEST_F(MainWindowTest, LongStatusTextDoesNotWidenTheWindow) {
+  main_->showNormal();
+  main_->resize(700, 500);
+  QCoreApplication::processEvents();
+  main_->setPanelText(1, QString(3000, 'x'));
+  main_->setPanelText(2, QString(3000, 'y'));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(main_->width(), 700);
+  EXPECT_EQ(main_->findChild<QWidget*>("Panel2")->width(), 350);
+}

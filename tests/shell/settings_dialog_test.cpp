@@ -148,3 +148,50 @@ TEST_F(SettingsDialogTest, EscapeAndCancelTerminate) {
   EXPECT_TRUE(Dialogs::programEnded());
   EXPECT_FALSE(QFile::exists(iniPath()));
 }
+
+TEST_F(SettingsDialogTest, FailedOkKeepsTheInputWhenTheWindowIsActiveAgain) {
+  // The window becomes active again when the message box closes: the type
+  // and the boxes must stay as the operator left them.
+  type_->setCurrentText("SQLSRVR");
+  password_->setText("abc");
+  click("CmdOk");
+  ASSERT_EQ(Dialogs::shownTexts(), QStringList{"Server name should be entered"});
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(dlg_.get(), &deactivate);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(dlg_.get(), &activate);
+  EXPECT_EQ(type_->currentText(), "SQLSRVR");
+  EXPECT_TRUE(password_->isVisible());
+  EXPECT_EQ(password_->text(), "abc");
+  EXPECT_TRUE(server_->hasFocus());
+  // Shown anew, the window starts again from the first type.
+  dlg_->hide();
+  dlg_->show();
+  QApplication::sendEvent(dlg_.get(), &activate);
+  EXPECT_EQ(type_->currentText(), "ORACLE");
+}
+
+TEST_F(SettingsDialogTest, DatabaseTypeIsRequired) {
+  // The list offers only its three types; an empty list text is the one way
+  // to reach the first rule.
+  type_->setCurrentIndex(-1);
+  click("CmdOk");
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "Database type should be selected");
+  EXPECT_EQ(Dialogs::shown()[0].title, "Error");
+  EXPECT_TRUE(type_->hasFocus());
+  EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(SettingsDialogTest, CancelButtonAndCloseBox) {
+  click("CmdCancel");
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Application Terminated."});
+  EXPECT_TRUE(Dialogs::programEnded());
+  // The close box ends the program at once, without a message.
+  Dialogs::reset();
+  open();
+  dlg_->close();
+  EXPECT_TRUE(Dialogs::shown().empty());
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_FALSE(QFile::exists(iniPath()));
+}

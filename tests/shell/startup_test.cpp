@@ -1,10 +1,14 @@
 // Start-up: the institution profile from SERVERNAME, the settings file cases,
 // and the ways start-up ends the program.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialogs.h"
@@ -50,50 +54,50 @@ void closeTopLevels() {
 }  // namespace
 
 TEST(StartupProfile, InstitutionFromServerSetting) {
+  // Each SERVERNAME goes through a settings file and is read as start-up
+  // reads it; the expected rows are those of the shipped installation file.
   const shell::InstallSettings install = shippedSettings();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Velmarch.INI");
+  const QString hosted = install.hostedServer(), fixed = install.fixedServer();
   struct Case {
-    QString setting, code, variant;
-    bool hasDb;        // full row: database name and short code set
-    bool hasTitle;
-    bool fixedServer;  // the fixed-address server and its account
+    QString setting, code, variant, dbName, shortCode, title;
+    bool fixedServer;  // the fixed-address server with its own account
   } cases[] = {
-      {"003D", "003", "D", true, true, false},
-      {"003", "003", "", true, true, false},
-      {"003U", "003", "U", true, true, false},
-      {"003DX", "003", "X", false, false, false},
-      {"0085", "008", "5", true, true, false},
-      {"004", "004", "", false, true, false},
-      {"024", "024", "", false, false, false},
-      {"025", "025", "", false, true, true},
-      {"999", "999", "", true, true, false},
-      {"", "", "", false, false, false},
+      {"003D", "003", "D", "tarnova3_inst003d", "inst003d", "Dunhaven Autonomous College (D)", false},
+      {"003", "003", "", "tarnova3_inst003", "inst003", "University of Castrel", false},
+      {"003U", "003", "U", "tarnova3_inst003u", "inst003u", "University of Elsmere (U)", false},
+      {"003DX", "003", "X", "", "", "", false},  // variant X has no row
+      {"003d", "003", "d", "", "", "", false},   // variant letters compare case-sensitively
+      {"005A", "005", "A", "tarnova3_inst005a", "inst005a", "Glenmark Autonomous College (A)", false},
+      {"005B", "005", "B", "", "", "", false},
+      {"0085", "008", "5", "tarnova3_inst008", "inst008", "University of Harrowby", false},
+      {"004", "004", "", "", "", "Arventa Institute of Technology", false},  // title only
+      {"024", "024", "", "", "", "", false},                                 // no row
+      {"025", "025", "", "", "", "Ulverdale Institute of Technology", true},
+      {"999", "999", "", "tarnova3_local", "d:\\", "Local", false},
+      {"", "", "", "", "", "", false},
+      // Cut at 254 characters: the variant is the 254th character.
+      {"003" + QString(250, 'Q') + "RSTUVW", "003", "R", "", "", "", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting.toStdString());
+    SCOPED_TRACE(c.setting.left(10).toStdString());
+    ini::writeValue(path, "APATH", "SERVERNAME", "  " + c.setting + " ");
     shell::InstitutionProfile p;
-    p.serverSetting = c.setting;
+    p.serverSetting = ini::ProfileText::load(path).value("APATH", "SERVERNAME");
     shell::resolveInstitution(p, install);
     EXPECT_EQ(p.instCode, c.code);
     EXPECT_EQ(p.instVariant, c.variant);
-    EXPECT_EQ(!p.dbName.isEmpty(), c.hasDb);
-    EXPECT_EQ(!p.instShortCode.isEmpty(), c.hasDb);
-    EXPECT_EQ(!p.instTitle.isEmpty(), c.hasTitle);
-    EXPECT_EQ(p.dbServer, c.fixedServer ? install.fixedServer() : install.hostedServer());
-    EXPECT_EQ(p.dbUser, c.fixedServer ? install.fixedUser() : install.hostedUser());
+    EXPECT_EQ(p.dbName, c.dbName);
+    EXPECT_EQ(p.instShortCode, c.shortCode);
+    EXPECT_EQ(p.instTitle, c.title);
+    // The table's own accounts never reach the connection, row 999's "root"
+    // included.
+    EXPECT_EQ(p.dbServer, c.fixedServer ? fixed : hosted);
+    EXPECT_EQ(p.dbUser, c.fixedServer ? "tarnova3_vemo" : "admin");
     EXPECT_EQ(p.dbPassword, c.fixedServer ? install.fixedPassword() : install.hostedPassword());
+    EXPECT_FALSE(p.dbPassword.isEmpty());
   }
-  // The variant rows are told apart; 999 keeps its own title but not its account.
-  shell::InstitutionProfile d, u, local;
-  d.serverSetting = "003D";
-  u.serverSetting = "003U";
-  local.serverSetting = "999";
-  shell::resolveInstitution(d, install);
-  shell::resolveInstitution(u, install);
-  shell::resolveInstitution(local, install);
-  EXPECT_NE(d.dbName, u.dbName);
-  EXPECT_EQ(local.instTitle, "Local");
-  EXPECT_EQ(local.dbName, "tarnova3_local");
-  EXPECT_EQ(local.dbUser, install.hostedUser());
 }
 
 TEST(StartupProfile, OverLongValueIsCutAt254) {
@@ -137,6 +141,31 @@ TEST_F(StartupRun, WithoutSettingsFileOnlyTheSettingsDialogOpens) {
   topLevel("DbPathaccess")->close();
   EXPECT_TRUE(Dialogs::programEnded());
   EXPECT_TRUE(Dialogs::shown().empty());
+}
+
+TEST_F(StartupRun, WithoutSettingsFileOkWritesTheFileAndAsksForARestart) {
+  EXPECT_FALSE(shell::startProgram());
+  QWidget* dlg = topLevel("DbPathaccess");
+  ASSERT_NE(dlg, nullptr);
+  QApplication::setActiveWindow(dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  auto* type = dlg->findChild<QComboBox*>("txtdbpath");
+  ASSERT_EQ(type->currentText(), "ORACLE");  // activation chose the first type
+  type->setCurrentText("SQLSRVR");
+  QTest::keyClicks(dlg->findChild<QLineEdit*>("txtSrvrname"), "srv1");
+  QTest::keyClicks(dlg->findChild<QLineEdit*>("txtPassword"), "abc");
+  QTest::mouseClick(dlg->findChild<QPushButton*>("CmdOk"), Qt::LeftButton);
+  const QString path = QDir(dir_.path()).filePath("Velmarch.INI");
+  EXPECT_EQ(ini::readValue(path, "APATH", "DBASEPATH"), "SQLSRVR");
+  EXPECT_EQ(ini::readValue(path, "APATH", "SERVERNAME"), "SRV1");
+  EXPECT_EQ(ini::readValue(path, "APATH", "PASSWORD"), "def");
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "For the New changes to take Effect Restart the Application");
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::None);
+  EXPECT_EQ(Dialogs::shown()[0].title, Dialogs::appTitle());
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_EQ(topLevel("FRMLOGIN"), nullptr);
+  EXPECT_FALSE(shell::mainConnection().isOpen());
 }
 
 TEST_F(StartupRun, EmptyDatabaseTypeAsksAndNoEnds) {
