@@ -117,6 +117,7 @@ TEST_F(PhotoUpdateTest, StoreFolderLinkedToAnotherPlaceIsRefused) {
   ASSERT_EQ(Dialogs::shown().size(), 1u);
   EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("Invalid photo folder")) << Dialogs::shown()[0].text.toStdString();
   EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("phupd.csv")));
   EXPECT_EQ(paths(), before);
 }
 

@@ -42,6 +42,11 @@ void copyPhoto(const QString& from, const QString& to) {
 
 void runUpdate(const QStringList& files, const QString& sourceFolder, const PhotoStorePath& store,
                ProgressSink& progress) {
+  // The store's folder first: a folder that cannot be made, or that leads out
+  // of the store, stops the update before anything is written.
+  QString why;
+  if (!files.isEmpty() && !store.createLocalFolder(&why)) throw ExportError(why);
+
   const QSqlDatabase db = shell::mainConnection();
   dropTemporaryTable(db, QStringLiteral("tmpphotos_tmp"));
   createTemporaryWithColumns(db, QStringLiteral("tmpphotos_tmp"), QStringLiteral("student"),
@@ -50,8 +55,6 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
               QStringLiteral("fregno"));
 
   PipeFileWriter out(stagingFilePath(QStringLiteral("phupd.csv")));
-  QString why;
-  if (!files.isEmpty() && !store.createLocalFolder(&why)) throw ExportError(why);
   progress.setProgressVisible(true);
   progress.setProgress(0);
   RowProgress rows(progress, files.size());
