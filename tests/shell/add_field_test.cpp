@@ -291,6 +291,15 @@ TEST(AddFieldTool, OpenedModalFromTheMenuForEveryInstitution) {
       if (l->buddy() == box) labels << l->text();
   }
   EXPECT_EQ(labels, (QStringList{"Table Name", "New Field", "Type", "Update Value", "Key word"}));
+  // Focus entering a box selects its whole text.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QLineEdit* type = w->findChild<QLineEdit*>("text(3)");
+  type->setText("varchar(20)");
+  type->deselect();
+  type->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(type->selectedText(), "varchar(20)");
   // Choosing the entry again brings the same window forward.
   main->runCommand("N39");
   EXPECT_EQ(shell::WindowRegistry::instance().window("addfield"), w);
