@@ -31,7 +31,7 @@ QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseC
   const QStringList codes = degreeListCodes(ctx.degreeList);
   if (codes.isEmpty())
     throw ExportError(QStringLiteral("The degree list is empty: tick \"Degree\" too, with degrees in "
-                                     "the degree range, to export the %1. The %1 were not exported.")
+                                     "the degree range, to export %1. Nothing of %1 was exported.")
                           .arg(phaseCaption));
   return codes;
 }

@@ -19,7 +19,7 @@ QString placeholders(int count);
 // The codes of the run's degree list, for a phase that restricts its web
 // statements to them. An empty list would leave those statements with nothing
 // to match (or refused), so the phase stops here, before it changes anything,
-// with a message that names it: throws ExportError.
+// with a message that names it ("the subjects"): throws ExportError.
 QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption);
 
 // An office date as staged: "yyyy-mm-dd"; the empty text for an empty value.

@@ -17,7 +17,7 @@ const QString kColumns = QStringLiteral(
 
 void exportStudents(AppExportContext& ctx) {
   const AppExportInputs& in = ctx.in;
-  const QStringList codes = requireDegreeList(ctx, QStringLiteral("students"));
+  const QStringList codes = requireDegreeList(ctx, QStringLiteral("the students"));
   const bool alt = !in.altDegree.trimmed().isEmpty();
 
   ctx.progress.yieldToWindow();

@@ -19,7 +19,7 @@ constexpr int kSubjectNameField = 3;
 
 void exportSubjects(AppExportContext& ctx) {
   const AppExportInputs& in = ctx.in;
-  const QStringList codes = requireDegreeList(ctx, QStringLiteral("subjects"));
+  const QStringList codes = requireDegreeList(ctx, QStringLiteral("the subjects"));
   const bool alt = !in.altDegree.trimmed().isEmpty();
 
   ctx.progress.yieldToWindow();
