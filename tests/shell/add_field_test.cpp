@@ -186,6 +186,15 @@ TEST_F(AddFieldTest, RemovesOnlyConfirmedColumns) {
   }
   EXPECT_EQ(Dialogs::shown()[4].icon, Icon::Information);
   EXPECT_EQ(values(), (QStringList{"-", "-", "-", "old,<null>", "-"}));
+
+  // A column that is nowhere: no question per database, nothing dropped.
+  Dialogs::reset();
+  fill("t", "fnone", "int", "", true);
+  Dialogs::queueAnswer(Answer::Yes);
+  process();
+  EXPECT_EQ(Dialogs::shownTexts(),
+            (QStringList{"Are you sure about Removing Column!!", "Dropped column in 0 databases!!"}));
+  EXPECT_EQ(values(), (QStringList{"-", "-", "-", "old,<null>", "-"}));
 }
 
 TEST_F(AddFieldTest, RemoveWithAValueFillsOnlyWhereTheColumnStays) {
