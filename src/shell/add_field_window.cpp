@@ -55,7 +55,7 @@ AddFieldWindow::AddFieldWindow(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->addLayout(grid);
   panel1_ = tools::addStatusBar(outer, this);
-  setFixedSize(sizeHint().expandedTo(QSize(480, 300)));
+  setFixedSize(sizeHint().expandedTo(QSize(480, 0)));
 
   connect(process_, &QPushButton::clicked, this, &AddFieldWindow::process);
 }
