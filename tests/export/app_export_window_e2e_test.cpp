@@ -23,7 +23,16 @@ using dialogs::Dialogs;
 
 namespace {
 
-class AppExportWindowTest : public test::MasterDataTest {};
+class AppExportWindowTest : public test::MasterDataTest {
+ protected:
+  void TearDown() override {
+    // The push reaches the common portal database that every test shares.
+    if (db_)
+      db_->exec("delete from tarnova3_comexam.pushstud where funivcode = '999'"
+                " and fregno in (select fregno from student)");
+    MasterDataTest::TearDown();
+  }
+};
 
 TEST_F(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
   QTemporaryDir office;
