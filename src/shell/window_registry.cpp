@@ -144,7 +144,11 @@ QWidget* WindowRegistry::show(const QString& name) {
       }
       break;
     case WindowKind::Modal:
-      w->setWindowFlag(Qt::Dialog);
+      // A dialog of the main window: fixed border, no minimise or maximise
+      // box, and no task-bar entry of its own.
+      w->setParent(mdi_ ? mdi_->window() : nullptr,
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
       w->setWindowModality(Qt::ApplicationModal);
       w->show();
       break;

@@ -195,3 +195,18 @@ TEST_F(SettingsDialogTest, CancelButtonAndCloseBox) {
   EXPECT_TRUE(Dialogs::programEnded());
   EXPECT_FALSE(QFile::exists(iniPath()));
 }
+
+TEST_F(SettingsDialogTest, FileThatCannotBeWrittenIsReportedInsteadOfTheRestart) {
+  // A program folder that does not exist: nothing reaches the file, so the
+  // dialog must not ask for a restart as if the settings were saved.
+  shell::session().setProgramFolder(dir_.filePath("missing/folder"));
+  open();
+  type_->setCurrentText("MYSQL");
+  server_->setText("003");
+  click("CmdOk");
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("The settings could not be written to "));
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_NE(Dialogs::endCode(), 0);
+}
