@@ -1,6 +1,7 @@
 #include "export/export_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -220,6 +221,14 @@ bool ExportWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && !qobject_cast<QMdiSubWindow*>(parentWidget()))
     activate();
   return QWidget::event(e);
+}
+
+void ExportWindow::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
 }
 
 void ExportWindow::activate() {

@@ -39,15 +39,18 @@ class ExportWindow : public QWidget, public ProgressSink {
   void update();
   bool running() const { return running_; }
 
-  // The exports the window carries. They read the window themselves.
-  void Export_Data_App();
-  void Export_Data_Photosupd();
-  void Export_Data_Photos();
-  // Marks set-up and results exports (subsystem 3); not written yet.
-  void Export_Data_Quick();
-  void Export_Data_Quick_Single_Folder();
-  void Export_Data_RV();
-  void Export_Data();
+  // The exports the window carries. They read the window themselves. Virtual
+  // so that a window built on this one (and tests) can stand in for them.
+  virtual void Export_Data_App();
+  virtual void Export_Data_Photosupd();
+  virtual void Export_Data_Photos();
+  // Marks set-up and results exports: "I.A. Marks", "Practical Marks" and
+  // "Theory Marks" per subfolder or for the folder alone, "Results / RV".
+  // They do nothing yet.
+  virtual void Export_Data_Quick();
+  virtual void Export_Data_Quick_Single_Folder();
+  virtual void Export_Data_RV();
+  virtual void Export_Data();
 
   // The application export's inputs as the controls hold them now.
   AppExportInputs appInputs() const;
@@ -62,6 +65,8 @@ class ExportWindow : public QWidget, public ProgressSink {
 
  protected:
   bool event(QEvent* e) override;
+  // The window stays open while an export runs: the export works on it.
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 

@@ -1,0 +1,370 @@
+// The application export as one run: its input checks and their messages, the
+// order of the phases and the boxes that steer them, the previous-exam check,
+// the reconnection and the finish, and the one error handler (stale work
+// table, damaged office index, files and the web database).
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "export/app_export_run.h"
+#include "export/pipe_file.h"
+#include "platform/dbase/error.h"
+#include "platform/dbase/folder.h"
+#include "platform/dialogs/dialogs.h"
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+#include "support/dbf_fixture.h"
+#include "support/master_data_office.h"
+#include "support/registrations_office.h"
+
+using namespace zemra;
+using dialogs::Dialogs;
+using dialogs::Icon;
+using exporting::AppExportEnd;
+using exporting::AppExportInputs;
+using exporting::AppExportPhases;
+using exporting::AppExportRun;
+
+namespace {
+
+// A message as shown: its text and icon.
+using Message = std::pair<QString, Icon>;
+
+std::vector<Message> messages() {
+  std::vector<Message> out;
+  for (const auto& s : Dialogs::shown()) out.emplace_back(s.text, s.icon);
+  return out;
+}
+
+class AppExportRunTest : public test::MasterDataTest {
+ protected:
+  void SetUp() override {
+    MasterDataTest::SetUp();
+    if (IsSkipped()) return;
+    // BA1 has exam A of 2024 R, BSC1 exam B of 2023 S.
+    test::writeOfficeDegrees(officeDir(), {{"BA1", "Bachelor of Arts", "A", "First", 5, "ART", 2024, "R", QVariant()},
+                                           {"BSC1", "Bachelor of Science", "B", "Second", 6, "SCI", 2023, "S",
+                                            QVariant()}});
+  }
+
+  // Phases that only record that they ran (and the degree list they saw).
+  AppExportPhases recorded() {
+    AppExportPhases p;
+    auto rec = [this](const char* name) {
+      return [this, name](exporting::AppExportContext& ctx) {
+        calls_ << QString::fromLatin1(name);
+        if (QString(name) == "degrees") ctx.degreeList = "'BA1'";
+        if (QString(name) == "canddet") {
+          listSeen_ = ctx.degreeList;
+          shell::closeConnection();  // the reconnection must open it again
+        }
+        if (QString(name) == "oddEven") connectedAtResets_ = shell::mainConnection().isOpen();
+      };
+    };
+    p.timetable = rec("timetable");
+    p.malpractice = rec("malpractice");
+    p.degrees = rec("degrees");
+    p.subjects = rec("subjects");
+    p.colleges = rec("colleges");
+    p.students = rec("students");
+    p.push = rec("push");
+    p.candsum = rec("candsum");
+    p.canddet = rec("canddet");
+    p.oddEvenResets = rec("oddEven");
+    return p;
+  }
+
+  AppExportEnd run(const AppExportInputs& in, AppExportPhases phases) {
+    Dialogs::reset();
+    calls_.clear();
+    progress_.setProgressVisible(true);
+    AppExportRun r(in, progress_, std::move(phases));
+    const AppExportEnd end = r.run();
+    focus_ = r.focusBox();
+    lastStatement_ = r.context() ? r.context()->lastOfficeStatement() : QString();
+    staleDropped_ = r.context() && r.context()->staleWorkTableDropped();
+    // The cursor is normal again at every end.
+    EXPECT_FALSE(progress_.busy());
+    return end;
+  }
+  AppExportEnd run(const AppExportInputs& in) { return run(in, recorded()); }
+
+  AppExportInputs inputs() const { return test::officeRunInputs(officeDir()); }
+  void putWebRegistration(const QString& degree, const QVariant& year, const QVariant& type) {
+    QSqlQuery q(db_->root());
+    q.prepare("insert into candsum (fdegree, fregno, fyear, fexamtype) values (?, ?, ?, ?)");
+    q.addBindValue(degree);
+    q.addBindValue("R" + QString::number(++regno_));
+    q.addBindValue(year);
+    q.addBindValue(type);
+    ASSERT_TRUE(q.exec());
+  }
+
+  QStringList calls_;
+  QString listSeen_;
+  bool connectedAtResets_ = false;
+  int focus_ = -1;
+  QString lastStatement_;
+  bool staleDropped_ = false;
+  int regno_ = 0;
+};
+
+const QStringList kEveryDataPhase{"malpractice", "degrees", "subjects", "colleges", "students",
+                                  "push",        "candsum", "canddet",  "oddEven"};
+const Message kSuccess{"Exported Successfully", Icon::Information};
+
+TEST_F(AppExportRunTest, InputChecksRefuseInTheirOrderWithNothingChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(AppExportInputs&)> change;
+    const char* message;
+    int focus;
+  };
+  const QString emptyFolder = officeDir() + "/empty";
+  ASSERT_TRUE(QDir().mkpath(emptyFolder));
+  const Case cases[] = {
+      // The folder is looked at first, even when only the timetable file is wanted.
+      {"folder without DEGREE.DBF",
+       [&](AppExportInputs& in) {
+         in.folder = emptyFolder;
+         in.timetable = true;
+         in.degreeFrom.clear();
+       },
+       "Error in file path", -1},
+      {"folder that does not exist", [&](AppExportInputs& in) { in.folder = officeDir() + "/nosuch"; },
+       "Error in file path", -1},
+      {"no folder chosen", [](AppExportInputs& in) { in.folder.clear(); }, "Error in file path", -1},
+      {"blank from degree", [](AppExportInputs& in) { in.degreeFrom = "   "; }, "From degree should be entered", 0},
+      {"blank to degree", [](AppExportInputs& in) { in.degreeTo.clear(); }, "To degree should be entered", 1},
+      {"blank exam letters", [](AppExportInputs& in) { in.examLetters = " "; }, "From exam should be entered", 2},
+      {"blank from register number",
+       [](AppExportInputs& in) {
+         in.regFrom.clear();
+         in.regTo.clear();
+       },
+       "From Reg. No. should be entered", 9},
+      {"blank to register number", [](AppExportInputs& in) { in.regTo = "  "; }, "To Reg. No. should be entered",
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppExportInputs in = inputs();
+    in.degrees = in.subjects = in.malpractice = true;
+    c.change(in);
+    EXPECT_EQ(run(in), AppExportEnd::Refused);
+    EXPECT_EQ(messages(), (std::vector<Message>{{c.message, Icon::Warning}}));
+    EXPECT_EQ(focus_, c.focus);
+    EXPECT_EQ(calls_, QStringList());
+    EXPECT_FALSE(progress_.visible());
+  }
+  // The copy folder is made before the checks.
+  EXPECT_TRUE(QDir(shell::session().programPath("DBFS")).exists());
+}
+
+TEST_F(AppExportRunTest, OfficeFileNamesInAnyLetterCasePassTheFolderCheck) {
+  QFile::rename(officeDir() + "/DEGREE.DBF", officeDir() + "/degree.dbf");
+  EXPECT_EQ(run(inputs()), AppExportEnd::Finished);
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+}
+
+TEST_F(AppExportRunTest, PhasesRunInTheirOrderEachOnItsBox) {
+  // Every box but the timetable's.
+  AppExportInputs all = inputs();
+  all.malpractice = all.degrees = all.subjects = all.colleges = all.students = all.push = all.candsum =
+      all.canddet = true;
+  EXPECT_EQ(run(all), AppExportEnd::Finished);
+  EXPECT_EQ(calls_, kEveryDataPhase);
+  EXPECT_EQ(listSeen_, QString("'BA1'"));  // the degree list goes from phase to phase
+  EXPECT_TRUE(connectedAtResets_);         // reconnected before the odd/even stage
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+  EXPECT_EQ(progress_.caption(), QString("Export Utility . . ."));
+  EXPECT_FALSE(shell::mainConnection().isOpen());  // the finish closes the shared connection
+  EXPECT_FALSE(progress_.visible());               // hidden at the start; only a data phase shows it
+
+  // One box at a time: that phase alone, then the resets, which are always called.
+  struct Case {
+    bool AppExportInputs::*box;
+    const char* phase;
+  };
+  const Case single[] = {{&AppExportInputs::malpractice, "malpractice"}, {&AppExportInputs::degrees, "degrees"},
+                         {&AppExportInputs::subjects, "subjects"},       {&AppExportInputs::colleges, "colleges"},
+                         {&AppExportInputs::students, "students"},       {&AppExportInputs::push, "push"},
+                         {&AppExportInputs::candsum, "candsum"},         {&AppExportInputs::canddet, "canddet"},
+                         {&AppExportInputs::updatePhoto, nullptr},       {&AppExportInputs::active, nullptr},
+                         {&AppExportInputs::feePaid, nullptr},           {&AppExportInputs::oddEven, nullptr}};
+  for (const Case& c : single) {
+    AppExportInputs in = inputs();
+    in.*(c.box) = true;
+    SCOPED_TRACE(c.phase ? c.phase : "option box");
+    EXPECT_EQ(run(in), AppExportEnd::Finished);
+    EXPECT_EQ(calls_, c.phase ? QStringList({c.phase, "oddEven"}) : QStringList({"oddEven"}));
+    EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+  }
+
+  // The timetable file ends the run, whatever else is ticked; no message of the run's own.
+  all.timetable = true;
+  EXPECT_EQ(run(all), AppExportEnd::TimetableDone);
+  EXPECT_EQ(calls_, QStringList{"timetable"});
+  EXPECT_EQ(messages(), std::vector<Message>());
+}
+
+TEST_F(AppExportRunTest, PreviousExamCheckStopsOnlyForAnotherYearAndType) {
+  struct Case {
+    const char* what;
+    const char* degree;
+    QVariant year, type;
+    const char* letters;
+    const char* altDegree;
+    const char* oldDetails;  // null: the run goes on
+  };
+  const Case cases[] = {
+      {"other year and other type", "BA1", "2023", "S", "A", "", "BA1-2023-S"},
+      {"same type, other year", "BA1", "2023", "R", "A", "", nullptr},
+      {"same year, other type", "BA1", "2024", "S", "A", "", nullptr},
+      {"the same examination", "BA1", "2024", "R", "A", "", nullptr},
+      {"year and type not recorded", "BA1", QVariant(), QVariant(), "A", "", "BA1--"},
+      {"degree whose exam letter is not in the run", "BSC1", "2022", "R", "A", "", nullptr},
+      {"the same degree with its letter in the run", "BSC1", "2022", "R", "AB", "", "BSC1-2022-R"},
+      {"letters in lower case are taken in upper case", "BSC1", "2022", "R", "b", "", "BSC1-2022-R"},
+      {"an Alt Degree restricts the check to itself", "BA1", "2023", "S", "AB", "BSC1", nullptr},
+      {"an Alt Degree of the stopping degree", "BA1", "2023", "S", "AB", "BA1", "BA1-2023-S"},
+      {"a web degree the office does not hold", "MA1", "2020", "X", "AB", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_->exec("delete from candsum");
+    putWebRegistration(c.degree, c.year, c.type);
+    AppExportInputs in = inputs();
+    in.examLetters = c.letters;
+    in.altDegree = c.altDegree;
+    in.malpractice = in.degrees = in.candsum = true;
+    if (c.oldDetails) {
+      EXPECT_EQ(run(in), AppExportEnd::PreviousExam);
+      // The malpractice flags come before the check and stay written.
+      EXPECT_EQ(calls_, QStringList{"malpractice"});
+      EXPECT_EQ(messages(), (std::vector<Message>{{"Previous exam details exist for this degree!!. Delete the "
+                                                   "previous data before uploading.\r\nOld details:\r\n" +
+                                                       QString(c.oldDetails),
+                                                   Icon::Warning}}));
+    } else {
+      EXPECT_EQ(run(in), AppExportEnd::Finished);
+      EXPECT_EQ(calls_, QStringList({"malpractice", "degrees", "candsum", "oddEven"}));
+      EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+    }
+  }
+  // The check's statement is the last one sent to the folder, upper-cased with its values.
+  EXPECT_EQ(lastStatement_, QString("SELECT DISTINCT FDEGREE, FYEAR, FEXAMTYPE FROM DEGREE WHERE FDEGREE BETWEEN '0' "
+                                    "AND 'ZZZZZ' AND INSTR('AB', FEXAMNO) > 0  ORDER BY FDEGREE"));
+  db_->exec("delete from candsum");
+  AppExportInputs in = inputs();
+  in.altDegree = "bsc1";
+  EXPECT_EQ(run(in), AppExportEnd::Finished);
+  EXPECT_TRUE(lastStatement_.endsWith("> 0  AND FDEGREE = 'BSC1' ORDER BY FDEGREE")) << lastStatement_.toStdString();
+}
+
+TEST_F(AppExportRunTest, StaleWorkTableIsDroppedAndTheSummaryCompletes) {
+  test::writeDegrees(officeDir(), {{"BA1", "A"}});
+  test::writeStudents(officeDir(), {{"BA1", "R01", "C01", "A", "N"}, {"BA1", "R02", "C01", "A", "N"}});
+  test::writeOptions(officeDir(), {});
+  test::writeResults(officeDir(), {});
+  // Left by an earlier run, with a layout of its own.
+  test::writeDbf(officeDir(), "TMPEXPST.DBF", {{"FOLD", 'C', 3}}, {{"old"}});
+
+  AppExportInputs in = inputs();
+  in.candsum = true;
+  EXPECT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Finished);
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+  EXPECT_TRUE(staleDropped_);
+  EXPECT_EQ(db_->scalar("select group_concat(fregno order by fregno) from candsum").toString(), QString("R01,R02"));
+  dbase::Folder folder;
+  ASSERT_TRUE(folder.open(officeDir(), nullptr));
+  auto c = folder.select("select * from tmpexpst order by fregno");
+  EXPECT_EQ(c.columnIndex("FOLD"), -1);
+  EXPECT_EQ(c.rowCount(), 2);
+
+  // The next run meets the table it left and goes through as well.
+  EXPECT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Finished);
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+}
+
+TEST_F(AppExportRunTest, StaleWorkTableIsDroppedAtMostOncePerRun) {
+  test::writeDbf(officeDir(), "TMPEXPST.DBF", {{"FOLD", 'C', 3}}, {{"old"}});
+  AppExportPhases phases = recorded();
+  int created = 0;
+  phases.candsum = [&](exporting::AppExportContext& ctx) {
+    const QString create = "select fdegree into " + ctx.folderPath() + "TMPEXPST.DBF from degree";
+    ctx.officeExec(create);
+    ++created;
+    ctx.officeExec(create);  // the same error again: no second drop
+    ++created;
+  };
+  AppExportInputs in = inputs();
+  in.candsum = in.canddet = true;
+  EXPECT_EQ(run(in, phases), AppExportEnd::Failed);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(messages(), (std::vector<Message>{{"Table 'TMPEXPST#DBF' already exists.", Icon::Warning}}));
+  EXPECT_EQ(calls_, QStringList());  // nothing after the failing phase
+}
+
+TEST_F(AppExportRunTest, DamagedOfficeIndexShowsTheRepairAdviceAndTheLastStatement) {
+  // A record whose deletion flag is neither blank nor "*": the records are out of step.
+  const QString path = officeDir() + "/DEGREE.DBF";
+  QByteArray bytes = test::fileBytes(path);
+  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+  const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+  bytes[headerLength + recordLength] = 'X';
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+
+  progress_.setCaption("Export Utility . . . before");
+  AppExportInputs in = inputs();
+  in.examLetters = "ace";
+  in.degrees = true;
+  EXPECT_EQ(run(in), AppExportEnd::Failed);
+  EXPECT_EQ(messages(),
+            (std::vector<Message>{{"repair dbf using dot exe and then try exporting\r\n"
+                                   "SELECT DISTINCT FDEGREE, FYEAR, FEXAMTYPE FROM DEGREE WHERE FDEGREE BETWEEN '0' "
+                                   "AND 'ZZZZZ' AND INSTR('ACE', FEXAMNO) > 0  ORDER BY FDEGREE",
+                                   Icon::Warning},
+                                  {dbase::kDamagedIndexMessage, Icon::Warning}}));
+  EXPECT_EQ(calls_, QStringList());
+  // The caption keeps what it had; no connection is closed.
+  EXPECT_EQ(progress_.caption(), QString("Export Utility . . . before"));
+  EXPECT_TRUE(shell::mainConnection().isOpen());
+}
+
+TEST_F(AppExportRunTest, FileAndDatabaseFailuresEndTheRunWithTheirDescription) {
+  // A missing staging folder: the degree phase cannot create its file.
+  QDir(exporting::stagingFolder()).removeRecursively();
+  AppExportInputs in = inputs();
+  in.degrees = in.subjects = true;
+  EXPECT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Failed);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].first.startsWith("Path not found")) << messages()[0].first.toStdString();
+  EXPECT_EQ(messages()[0].second, Icon::Warning);
+  EXPECT_EQ(db_->scalar("select count(*) from degree").toInt(), 0);
+
+  // The web database refuses a statement: its description alone, nothing after it.
+  AppExportPhases phases = recorded();
+  phases.subjects = [](exporting::AppExportContext& ctx) { shell::runSql(ctx.web(), "select * from nosuchtable"); };
+  EXPECT_EQ(run(in, phases), AppExportEnd::Failed);
+  EXPECT_EQ(calls_, QStringList{"degrees"});
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_TRUE(messages()[0].first.contains("nosuchtable")) << messages()[0].first.toStdString();
+  EXPECT_EQ(messages()[0].second, Icon::Warning);
+}
+
+TEST_F(AppExportRunTest, SharedConnectionThatCannotBeOpenedEndsTheProgram) {
+  shell::session().profile.dbName = "tarnova3_nosuchdatabase";
+  AppExportInputs in = inputs();
+  in.degrees = true;
+  EXPECT_EQ(run(in), AppExportEnd::ProgramEnded);
+  EXPECT_EQ(messages(), (std::vector<Message>{{"Error in connecting to database!!", Icon::Critical}}));
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_EQ(calls_, QStringList());
+}
+
+}  // namespace
