@@ -15,6 +15,7 @@
 #include "export/folder_lists.h"
 #include "lib/office_folder_gen.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/session.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -23,18 +24,21 @@ using dialogs::Dialogs;
 
 namespace {
 
-class AppExportWindowTest : public test::MasterDataTest {
+class AppExportWindowTest : public test::MasterDataTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void TearDown() override {
     // The push reaches the common portal database that every test shares.
     if (db_)
-      db_->exec("delete from tarnova3_comexam.pushstud where funivcode = '999'"
-                " and fregno in (select fregno from student)");
+      db_->exec("delete from tarnova3_comexam.pushstud where funivcode = '" + QString(GetParam()) +
+                "' and fregno in (select fregno from student)");
     MasterDataTest::TearDown();
   }
 };
 
-TEST_F(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
+// Institutions "001" (permanent staging tables) and "003" (fee-paid handling
+// and the semester reset, here an odd semester) take their own branches.
+TEST_P(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
+  shell::session().profile.instCode = GetParam();
   QTemporaryDir office;
   ASSERT_TRUE(office.isValid());
   tools::OfficeFolderSpec spec;
@@ -58,6 +62,7 @@ TEST_F(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
     ASSERT_TRUE(chk) << box;
     chk->setChecked(true);
   }
+  if (shell::session().profile.instCode == "003") window.findChild<QLineEdit*>("text(8)")->setText("O");
   auto* update = window.findChild<QPushButton*>("cmdupdate");
   ASSERT_TRUE(update);
 
@@ -82,7 +87,11 @@ TEST_F(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
                       .toLongLong(),
               generated.options);
     EXPECT_GT(db_->scalar("select count(*) from candsum where fremarks = 'DIRECT ACTIVE'").toLongLong(), 0);
+    // The permanent staging tables (used by "001") are left empty.
+    EXPECT_EQ(db_->scalar("select (select count(*) from tmpcandsum) + (select count(*) from tmpcanddet)").toInt(), 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Institutions, AppExportWindowTest, ::testing::Values("999", "001", "003"));
 
 }  // namespace
