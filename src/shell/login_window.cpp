@@ -1,5 +1,6 @@
 #include "shell/login_window.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -207,12 +208,24 @@ void LoginWindow::login() {
     for (const QFileInfo& f : folder.entryInfoList())
       QFile::remove(f.absoluteFilePath());
   }
+  finished_ = true;
   close();
 }
 
 void LoginWindow::cancel() {
+  finished_ = true;
   Dialogs::endProgram(0);
   close();
+}
+
+void LoginWindow::closeEvent(QCloseEvent* e) {
+  // The window has no close box, but the system can still close it: without
+  // a sign-in that leaves no window open, so it ends the program as Cancel does.
+  if (!finished_) {
+    finished_ = true;
+    Dialogs::endProgram(0);
+  }
+  e->accept();
 }
 
 bool LoginWindow::eventFilter(QObject* obj, QEvent* e) {

@@ -24,6 +24,7 @@ class LoginWindow : public QWidget {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   QLabel* univName_;
@@ -33,6 +34,7 @@ class LoginWindow : public QWidget {
   QLineEdit* password_;
   QPushButton* login_;
   QPushButton* cancel_;
+  bool finished_ = false;  // signed in or cancelled
 };
 
 // Institution address from the first row's two address lines.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
@@ -222,6 +223,13 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  // Background picture behind the child windows, from top to bottom of the
+  // inner area (the area repaints in pieces, so the wash is in its own
+  // coordinates, not each piece's).
+  QLinearGradient wash(0, 0, 0, std::max(1, height()));
+  wash.setColorAt(0, QColor(0x8A, 0x9F, 0xBD));
+  wash.setColorAt(1, QColor(0x4F, 0x68, 0x8C));
+  mdi_->setBackground(wash);
   const int inner = width();
   if (inner > 0) panels_->setPanelWidth(inner / 2);
 }

@@ -124,6 +124,14 @@ TEST_F(LoginTest, SuccessOpensMainWindowAndRemovesReportFiles) {
   left.sort();
   EXPECT_EQ(left, (QStringList{"MYREP.doc", "keep.txt"}));
   EXPECT_TRUE(login_.isNull() || !login_->isVisible());
+  EXPECT_FALSE(Dialogs::programEnded());  // closing after a sign-in ends nothing
+}
+
+TEST_F(LoginTest, ClosedBySystemEndsLikeCancel) {
+  login_->close();
+  EXPECT_TRUE(Dialogs::programEnded());
+  EXPECT_TRUE(Dialogs::shown().empty());
+  EXPECT_EQ(shell::MainWindow::instance(), nullptr);
 }
 
 TEST_F(LoginTest, KeysAndCancel) {
