@@ -1,4 +1,6 @@
 // The shared connection: matched-row counts, reopening, the local account.
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -42,4 +44,35 @@ TEST(SharedConnection, LocalAccountIsExactlyRoot) {
     EXPECT_EQ(p.dbPassword, c.local ? "" : "secret");
   }
   shell::session().reset();
+}
+
+TEST(SharedConnection, ClientSideLoadsOnlyFromTheStagingFolder) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.signInSession();
+  db.exec("create table tload (a varchar(20))");
+  const QDir folder(db.programFolder());
+  ASSERT_TRUE(folder.mkpath("CSV"));
+  auto write = [](const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  const QString staged = folder.filePath("CSV/staged.csv");
+  const QString outside = folder.filePath("outside.csv");
+  write(staged, "inside\r\n");
+  write(outside, "outside\r\n");
+  auto load = [](const QString& path) {
+    QSqlQuery q(shell::mainConnection());
+    return q.exec("load data local infile '" + path + "' into table tload lines terminated by '\\r\\n'");
+  };
+  EXPECT_TRUE(load(staged));
+  EXPECT_FALSE(load(outside));
+  EXPECT_FALSE(load(folder.filePath("CSV/../outside.csv")));
+  // Reopening keeps the restriction.
+  ASSERT_TRUE(shell::openConnection());
+  EXPECT_FALSE(load(outside));
+  EXPECT_TRUE(load(staged));
+  EXPECT_EQ(db.rows("select a from tload order by a"),
+            (std::vector<QStringList>{{"inside"}, {"inside"}}));
 }
