@@ -17,8 +17,9 @@ class MalpracticePhaseTest : public test::RegistrationsTest {
     RegistrationsTest::SetUp();
     if (IsSkipped()) return;
     db_->exec("insert into student (fregno, fdegree, fmp) values"
-              " ('R1', 'BA1', null), ('R10', 'BA1', null), ('R2', 'BA1', null), ('R5', 'BA1', 'T')");
+              " ('10', 'BA1', null), ('R1', 'BA1', null), ('R10', 'BA1', null), ('R2', 'BA1', null), ('R5', 'BA1', 'T')");
     db_->exec("insert into candsum (fdegree, fregno, fappeara, fappearb, fappearc, fremarks) values"
+              " ('BA1', '10', 'A', 'A', 'A', 'Manual'),"
               " ('BA1', 'R1', 'A', 'A', 'A', 'Manual'),"
               " ('BA1', 'R10', 'A', 'A', 'A', 'Manual'),"
               " ('MA1', 'R10', 'A', 'A', 'A', 'DIRECT ACTIVE'),"
@@ -29,6 +30,7 @@ class MalpracticePhaseTest : public test::RegistrationsTest {
               " ('BA1', 'A', 'R10', 'S3', 'P'),"   // another letter: stays
               " ('BA1', 'B', 'R10', 'S4', 'X'),"   // barred earlier, no longer withheld: lifted
               " ('BA1', 'C', 'R1', 'S1', 'P'),"    // R1 is not R10
+              " ('BA1', 'C', '10', 'S1', 'P'),"    // nor is 10
               " ('BA1', 'B', 'R1', 'S4', 'X'),"
               " ('BA1', 'A', 'R2', 'S1', 'P')");
   }
@@ -47,13 +49,13 @@ TEST_F(MalpracticePhaseTest, BarsTheWithheldLetterAndFlagsOnlyTheListedCandidate
   test::writeWithheld(officeDir(), {{"BA1", "C", "R10"},
                                     {"BA1", "A", "R2", "MP", ""},       // blank remarks: not read
                                     {"BA1", "A", "R2", "FE", "FEES"}});  // another reason: not read
-  const QStringList expectedDetail = {"R1 C S1 P",  "R1 B S4 X",  "R10 C S1 X", "R10 C S2 -",
+  const QStringList expectedDetail = {"10 C S1 P",  "R1 C S1 P",  "R1 B S4 X",  "R10 C S1 X", "R10 C S2 -",
                                       "R10 A S3 P", "R10 B S4 -", "R2 A S1 P"};
   const QStringList expectedSummary = {
-      "BA1 R1 A A A Manual", "BA1 R10 A A M -",
+      "BA1 10 A A A Manual", "BA1 R1 A A A Manual", "BA1 R10 A A M -",
       // The summary is joined on the register number alone: every degree.
       "MA1 R10 A A M -", "BA1 R2 A A A Manual"};
-  const QStringList expectedStudents = {"R1 -", "R10 T", "R2 -", "R5 T"};
+  const QStringList expectedStudents = {"10 -", "R1 -", "R10 T", "R2 -", "R5 T"};
   run(exporting::exportMalpractice, inputs());
   EXPECT_EQ(detail(), expectedDetail);
   EXPECT_EQ(summary(), expectedSummary);
