@@ -10,7 +10,9 @@ namespace zemra::exporting {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   refresh();
-  connect(this, &QComboBox::activated, this, [this](int) { emit driveChanged(drive()); });
+  // A change of drive, not every pick: picking the drive already shown keeps
+  // the folder list where it is.
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit driveChanged(drive()); });
 }
 
 void DriveList::refresh() {

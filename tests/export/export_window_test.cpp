@@ -25,6 +25,7 @@
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/window_registry.h"
+#include "support/mariadb_fixture.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -440,7 +441,14 @@ TEST_F(ExportWindowTest, DriveThatIsNotReadyIsReported) {
   pick(drive, root);
   EXPECT_EQ(Dialogs::shown().size(), 0u);
   EXPECT_EQ(QDir(dir()->path()), QDir(QDir::rootPath()));
-  EXPECT_EQ(QDir(files()->path()), QDir(QDir::rootPath()));
+  // Picking the drive already shown is no change: the folder list stays.
+  enterFolder(QDir(program_.path()).absolutePath().section('/', 1, 1));
+  const QString kept = dir()->path();
+  ASSERT_NE(QDir(kept), QDir(QDir::rootPath()));
+  pick(drive, root);
+  EXPECT_EQ(dir()->path(), kept);
+  EXPECT_EQ(Dialogs::shown().size(), 0u);
+  EXPECT_EQ(QDir(files()->path()), QDir(kept));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -513,6 +521,29 @@ TEST_F(ExportWindowTest, ApplicationExportRefusalsPutTheFocusOnTheBox) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     typeInto(c.box, kept);
   }
+}
+
+TEST_F(ExportWindowTest, ApplicationExportRunsFromTheWindowAndReports) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.signInSession();
+  test::makeStagingFolder();
+  test::writeOfficeDegrees(exam_, {{"BA1", "Bachelor of Arts", "A", "First", 5, "ART", 2024, "R", QVariant()},
+                                   {"BSC1", "Bachelor of Science", "B", "Second", 6, "SCI", 2024, "R", QVariant()}});
+  win_->runApp = true;
+  enterFolder("EXAM");
+  for (int b : {6, 7, 8, 9, 10}) click(chk(b));
+  typeInto(2, "ab");
+  Dialogs::reset();
+  update();
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(db.rows("select fdegree, fexamno from degree order by 1, 2"),
+            (std::vector<QStringList>{{"BA1", "A"}, {"BSC1", "B"}}));
+  EXPECT_EQ(win_->windowTitle(), "Export Utility . . .");
+  EXPECT_TRUE(get<QProgressBar>("PB")->isVisible());
+  EXPECT_EQ(get<QProgressBar>("PB")->value(), 100);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(win_->running());
 }
 
 }  // namespace
