@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -201,6 +202,67 @@ TEST_F(StartupRun, PasswordThatCannotBeUnscrambledIsReported) {
   ASSERT_FALSE(Dialogs::shown().empty());
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
   EXPECT_TRUE(Dialogs::programEnded());
+}
+
+TEST(StartupDb, ServerSettingsFromStartToSignIn) {
+  // The whole start-up on the test server. The row a setting should find is
+  // pointed at the test database, so that finding it shows as a sign-in
+  // window with the row's title; a setting that finds no full row connects
+  // without a database, and the sign-in window's first query reports it.
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.execFile("db/demo/010_users.sql");
+  const QString install = QDir(db.programFolder()).filePath("ZemraInstall.ini");
+  struct Case {
+    QString setting;
+    QString row;    // key of the row pointed at the test database, or ""
+    QString title;  // sign-in title; "" when start-up ends with the error
+    QString user;   // the account the connection uses
+  } cases[] = {
+      {"003D", "Row003D", "Dunhaven Autonomous College (D)", "admin"},
+      {"003", "Row003", "University of Castrel", "admin"},
+      {"003U", "Row003U", "University of Elsmere (U)", "admin"},
+      {"003DX", "", "", "admin"},
+      {"0085", "Row008", "University of Harrowby", "admin"},
+      {"004", "", "", "admin"},
+      {"024", "", "", "admin"},
+      {"025", "", "", "tarnova3_vemo"},
+      {"999", "Row999", "Local", "admin"},
+      {"", "", "", "admin"},
+      // Cut to 254 characters, the last of which is the variant letter D.
+      {"003" + QString(250, 'Q') + "DXYZ", "Row003D", "Dunhaven Autonomous College (D)", "admin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.left(10).toStdString());
+    test::writeInstallSettings(db.programFolder(), db.stem());
+    if (!c.row.isEmpty()) {
+      QStringList f = ini::readValue(install, "InstitutionRows", c.row).split('|');
+      ASSERT_EQ(f.size(), 8);
+      f[3] = db.stem();
+      ini::writeValue(install, "InstitutionRows", c.row, f.join('|'));
+    }
+    writeVelmarch(db.programFolder(), "MYSQL", c.setting);
+    shell::session().profile = {};
+    Dialogs::reset();
+    const bool started = shell::startProgram();
+    EXPECT_EQ(started, !c.title.isEmpty());
+    QSqlQuery who(shell::mainConnection());
+    ASSERT_TRUE(who.exec("select substring_index(current_user(), '@', 1)"));
+    ASSERT_TRUE(who.next());
+    EXPECT_EQ(who.value(0).toString(), c.user);
+    if (started) {
+      QWidget* login = topLevel("FRMLOGIN");
+      ASSERT_NE(login, nullptr);
+      EXPECT_EQ(login->findChild<QLabel*>("lbunivname")->text(), c.title);
+      EXPECT_TRUE(Dialogs::shown().empty());
+      EXPECT_FALSE(Dialogs::programEnded());
+    } else {
+      EXPECT_EQ(Dialogs::shownTexts(), QStringList{"No database selected 1046"});
+      EXPECT_TRUE(Dialogs::programEnded());
+      EXPECT_EQ(topLevel("FRMLOGIN"), nullptr);
+    }
+    closeTopLevels();
+  }
 }
 
 TEST(StartupDb, ConnectionFailureShowsMessageAndEnds) {
