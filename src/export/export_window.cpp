@@ -282,7 +282,13 @@ void ExportWindow::applyType(const QString& type) {
 }
 
 bool ExportWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut) {
+  // Leaving a box is moving to another control of the window; another window
+  // taking the focus (a message, another program) leaves the box as it is.
+  const auto leftForWindow = [e] {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  };
+  if (e->type() == QEvent::FocusOut && !leftForWindow()) {
     for (int i = 0; i < 11; ++i)
       if (watched == text_[i]) leaveBox(i);
   }

@@ -383,16 +383,23 @@ TEST_F(ExportWindowTest, EveryActivationResetsTheTypeAndShowsTheOddEvenBoxFor003
 
 TEST_F(ExportWindowTest, ComingBackFromAMessageOrAnotherProgramIsNoActivation) {
   typeInto(2, "ace");
-  chooseType("I.A. Marks");
+  chooseType("Results / RV");
+  typeInto(5, "c09");
+  typeInto(4, "c01");
   QWidget other;  // a message box or another program's window takes the focus
   other.show();
   QApplication::setActiveWindow(&other);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  // The box was not left: its pair keeps what the operator typed there.
+  EXPECT_EQ(text(5)->text(), "C09");
   QApplication::setActiveWindow(main_);
   ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
-  EXPECT_EQ(type()->currentText(), "I.A. Marks");
-  EXPECT_TRUE(get<QGroupBox>("framia")->isVisible());
+  EXPECT_EQ(type()->currentText(), "Results / RV");
+  EXPECT_TRUE(get<QGroupBox>("framrv")->isVisible());
   EXPECT_EQ(text(2)->text(), "ACE");
+  EXPECT_EQ(text(5)->text(), "C09");
+  leave(4);
+  EXPECT_EQ(text(5)->text(), "C01");
 }
 
 TEST_F(ExportWindowTest, FileListFollowsTheFolderList) {
