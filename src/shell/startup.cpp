@@ -57,7 +57,29 @@ void showSettingsDialogAndEnd() {
 
 }  // namespace
 
+namespace {
+
+bool runStartup();
+
+}  // namespace
+
 bool startProgram() {
+  // Every error of start-up, the sign-in window's loading included, is shown
+  // with its description and number; then the program ends with no window.
+  try {
+    return runStartup();
+  } catch (const SqlFailure& e) {
+    Dialogs::warning(e.description() + QLatin1Char(' ') + e.number());
+  } catch (const std::exception& e) {
+    Dialogs::warning(QString::fromLocal8Bit(e.what()));
+  }
+  Dialogs::endProgram(1);
+  return false;
+}
+
+namespace {
+
+bool runStartup() {
   Session& s = session();
   s.loadInstallSettings();
   InstitutionProfile& p = s.profile;
@@ -103,5 +125,7 @@ bool startProgram() {
   login->show();
   return true;
 }
+
+}  // namespace
 
 }  // namespace zemra::shell
