@@ -55,30 +55,7 @@ void showSettingsDialogAndEnd() {
   }
 }
 
-}  // namespace
-
-namespace {
-
-bool runStartup();
-
-}  // namespace
-
-bool startProgram() {
-  // Every error of start-up, the sign-in window's loading included, is shown
-  // with its description and number; then the program ends with no window.
-  try {
-    return runStartup();
-  } catch (const SqlFailure& e) {
-    Dialogs::warning(e.description() + QLatin1Char(' ') + e.number());
-  } catch (const std::exception& e) {
-    Dialogs::warning(QString::fromLocal8Bit(e.what()));
-  }
-  Dialogs::endProgram(1);
-  return false;
-}
-
-namespace {
-
+// Start-up to the sign-in window; false when it has ended the program.
 bool runStartup() {
   Session& s = session();
   s.loadInstallSettings();
@@ -127,5 +104,19 @@ bool runStartup() {
 }
 
 }  // namespace
+
+bool startProgram() {
+  // Every error of start-up, the sign-in window's loading included, is shown
+  // with its description and number; then the program ends with no window.
+  try {
+    return runStartup();
+  } catch (const SqlFailure& e) {
+    Dialogs::warning(e.description() + QLatin1Char(' ') + e.number());
+  } catch (const std::exception& e) {
+    Dialogs::warning(QString::fromLocal8Bit(e.what()));
+  }
+  Dialogs::endProgram(1);
+  return false;
+}
 
 }  // namespace zemra::shell
