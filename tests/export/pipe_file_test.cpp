@@ -39,8 +39,9 @@ class PipeFileTest : public MasterDataTest {
     out.writeRow(QVariantList{"K2", QVariant(), QVariant(), QVariant(), "", "F"});
     out.writeRow(QStringList{"K3", "Zo\u00eb \u20ac", "a|b\\c", "-7", "", "F"});
     out.writeRow(QStringList{"K4", "two\r\nlines", "cr\ronly lf\nonly", "12", "", "T"});
+    out.writeRow(QStringList{"K5", "NULL", "\\N", "", "", "F"});  // words the load could take for NULL
     out.close();
-    EXPECT_EQ(out.rows(), 4);
+    EXPECT_EQ(out.rows(), 5);
     return path;
   }
   std::vector<QStringList> loaded() const {
@@ -60,7 +61,8 @@ TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
             QByteArray("K1|O`Neil|D'Souza|5|2024-03-15|F\r\n"
                        "K2|||||F\r\n"
                        "K3|Zo\xeb \x80|a\\|b\\\\c|-7||F\r\n"
-                       "K4|two\\r\\nlines|cr\\ronly lf\\nonly|12||T\r\n"));
+                       "K4|two\\r\\nlines|cr\\ronly lf\\nonly|12||T\r\n"
+                       "K5|NULL|\\\\N|||F\r\n"));
 
   // The field forms the readers write: Null empty, numbers plain.
   struct Case {
@@ -82,19 +84,20 @@ TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
 
 TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
   const QString path = writeFixture();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 4);
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
   const std::vector<QStringList> expected = {
       {"K1", "O`Neil", "D'Souza", "5", "2024-03-15", "F", "1"},
       // empty fields: empty text, 0 and the zero date, never NULL
       {"K2", "", "", "0", "0000-00-00", "F", "1"},
       {"K3", "Zo\u00eb \u20ac", "a|b\\c", "-7", "0000-00-00", "F", "1"},
       {"K4", "two\r\nlines", "cr\ronly lf\nonly", "12", "0000-00-00", "T", "1"},
+      {"K5", "NULL", "\\N", "0", "0000-00-00", "F", "1"},
   };
   EXPECT_EQ(loaded(), expected);
   // The file is read in the office code page whatever the database's own character set.
   db_->exec("delete from tload; alter database " + db_->name() + " character set utf8mb4");
   shell::openConnection();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 4);
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
   EXPECT_EQ(loaded(), expected);
   // The file stays in the staging folder after the load.
   EXPECT_TRUE(QFile::exists(path));
@@ -103,12 +106,12 @@ TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
 TEST_F(PipeFileTest, LoadSkipsLinesWhoseKeyExistsAndNeverChangesRows) {
   db_->exec("insert into tload (fkey, fname, fnum) values ('K2', 'kept', 99)");
   const QString path = writeFixture();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 3);
+  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 4);
   EXPECT_EQ(db_->rows("select fname, fnum from tload where fkey = 'K2'"), (std::vector<QStringList>{{"kept", "99"}}));
-  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 4);
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 5);
   // Loading the same file again adds nothing.
   EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 0);
-  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 4);
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 5);
 }
 
 TEST_F(PipeFileTest, FewerFieldsThanColumnsLeaveDefaultsAndWorkTablesTakeTheLoad) {
@@ -166,7 +169,7 @@ TEST_F(PipeFileTest, LoadsOutsideTheStagingFolderAndOddNamesAreRefused) {
     SCOPED_TRACE(table);
     EXPECT_THROW(exporting::loadPipeFile(path, table, columns), exporting::ExportError);
   }
-  EXPECT_EQ(exporting::loadPipeFile(path, db_->name() + ".tload", "fkey"), 4);
+  EXPECT_EQ(exporting::loadPipeFile(path, db_->name() + ".tload", "fkey"), 5);
   // A quote in a folder name cannot end the path's literal.
   EXPECT_EQ(exporting::loadStatement("/exam/O'Neil/CSV/X.csv", "tmpdegree", "fdegree, fdescpn"),
             "LOAD DATA LOCAL INFILE '/exam/O\\'Neil/CSV/X.csv' INTO TABLE tmpdegree CHARACTER SET latin1 "
