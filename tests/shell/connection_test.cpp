@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "support/mariadb_fixture.h"
@@ -75,4 +76,29 @@ TEST(SharedConnection, ClientSideLoadsOnlyFromTheStagingFolder) {
   EXPECT_TRUE(load(staged));
   EXPECT_EQ(db.rows("select a from tload order by a"),
             (std::vector<QStringList>{{"inside"}, {"inside"}}));
+}
+
+TEST(SharedConnection, FailureWhileReopeningShowsTheMessageAndEnds) {
+  ZEMRA_REQUIRE_DB();
+  test::TestDatabase db;
+  db.signInSession();
+  dialogs::Dialogs::reset();
+  // An operation reopens the connection after the account's password changed.
+  db.exec("create user if not exists 'reopen_check'@'localhost' identified by 'first'");
+  db.exec("grant all on *.* to 'reopen_check'@'localhost'");
+  auto& p = shell::session().profile;
+  p.dbUser = "reopen_check";
+  p.dbPassword = "first";
+  p.dbServer = "localhost";
+  ASSERT_TRUE(shell::openConnection());
+  db.exec("alter user 'reopen_check'@'localhost' identified by 'second'");
+  EXPECT_FALSE(shell::openConnection());
+  ASSERT_EQ(dialogs::Dialogs::shown().size(), 1u);
+  EXPECT_EQ(dialogs::Dialogs::shown()[0].text, "Error in connecting to database!!");
+  EXPECT_EQ(dialogs::Dialogs::shown()[0].icon, dialogs::Icon::Critical);
+  EXPECT_EQ(dialogs::Dialogs::shown()[0].title, dialogs::Dialogs::appTitle());
+  EXPECT_TRUE(dialogs::Dialogs::programEnded());
+  EXPECT_FALSE(shell::mainConnection().isOpen());
+  db.exec("drop user 'reopen_check'@'localhost'");
+  dialogs::Dialogs::reset();
 }
