@@ -25,8 +25,8 @@ using dialogs::Dialogs;
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("DbPathaccess");
   setWindowTitle("Database Path");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* frame = new QGroupBox(this);
   auto* grid = new QGridLayout(frame);
   auto* l0 = new QLabel("Database type", frame);
