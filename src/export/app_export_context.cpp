@@ -91,8 +91,14 @@ auto AppExportContext::withStaleRetry(const QString& sql, F&& run) -> decltype(r
     return run();
   } catch (const dbase::Error& e) {
     // A work table left by an earlier run: drop it and repeat the statement,
-    // once per run; a second failure goes to the error handler.
-    if (staleDropped_ || !e.message().contains(QLatin1String("TMPEXPST#DBF"))) throw;
+    // once per run; a second failure goes to the error handler. Only the
+    // creation that meets the old table is repeated: any other error naming
+    // the work table (a value that does not fit it, say) is the real cause and
+    // is shown as it stands, with the table kept.
+    const QString& text = e.message();
+    if (staleDropped_ || !text.contains(QLatin1String("TMPEXPST#DBF")) ||
+        !text.contains(QLatin1String("already exists")))
+      throw;
     staleDropped_ = true;
     folder().exec(QStringLiteral("drop table TMPEXPST.DBF"));
     return run();

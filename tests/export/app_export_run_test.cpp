@@ -307,6 +307,22 @@ TEST_F(AppExportRunTest, StaleWorkTableIsDroppedAtMostOncePerRun) {
   EXPECT_EQ(calls_, QStringList());  // nothing after the failing phase
 }
 
+TEST_F(AppExportRunTest, OtherErrorsNamingTheWorkTableAreShownAndKeepIt) {
+  test::writeDbf(officeDir(), "TMPEXPST.DBF", {{"FNUM", 'N', 2}}, {{"1"}});
+  AppExportPhases phases = recorded();
+  phases.candsum = [&](exporting::AppExportContext& ctx) {
+    ctx.officeExec("update tmpexpst set fnum = 12345");  // does not fit N(2)
+  };
+  AppExportInputs in = inputs();
+  in.candsum = true;
+  EXPECT_EQ(run(in, phases), AppExportEnd::Failed);
+  EXPECT_FALSE(staleDropped_);
+  const std::vector<Message> shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].first.startsWith("Numeric field overflow")) << shown[0].first.toStdString();
+  EXPECT_TRUE(QFile::exists(officeDir() + "/TMPEXPST.DBF"));
+}
+
 TEST_F(AppExportRunTest, DamagedOfficeIndexShowsTheRepairAdviceAndTheLastStatement) {
   // A record whose deletion flag is neither blank nor "*": the records are out of step.
   const QString path = officeDir() + "/DEGREE.DBF";
