@@ -148,3 +148,15 @@ TEST_F(LoginTest, KeysAndCancel) {
   EXPECT_TRUE(Dialogs::programEnded());
   EXPECT_TRUE(Dialogs::shown().empty());
 }
+
+TEST_F(LoginTest, FailingCheckIsReportedAndTheWindowStays) {
+  db_->exec("drop table masuser");
+  type("ADMIN", "admin");
+  QTest::mouseClick(login_->findChild<QPushButton*>("cmd(0)"), Qt::LeftButton);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_TRUE(Dialogs::shown()[0].text.endsWith(" 1146")) << Dialogs::shown()[0].text.toStdString();
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(shell::MainWindow::instance(), nullptr);
+  EXPECT_TRUE(login_->isVisible());
+  EXPECT_FALSE(Dialogs::programEnded());
+}
