@@ -210,3 +210,16 @@ TEST_F(SettingsDialogTest, FileThatCannotBeWrittenIsReportedInsteadOfTheRestart)
   EXPECT_TRUE(Dialogs::programEnded());
   EXPECT_NE(Dialogs::endCode(), 0);
 }
+
+TEST_F(SettingsDialogTest, PasswordThatCannotBeScrambledIsRefused) {
+  // "ÿ" has code 255: moved up by the length it leaves the code page.
+  type_->setCurrentText("SQLSRVR");
+  server_->setText("SRV1");
+  password_->setText(QString::fromUtf8("aÿ"));
+  click("CmdOk");
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text, "The password has characters that cannot be stored");
+  EXPECT_TRUE(password_->hasFocus());
+  EXPECT_FALSE(QFile::exists(iniPath()));
+  EXPECT_FALSE(Dialogs::programEnded());
+}
