@@ -12,30 +12,14 @@ namespace zemra::exporting {
 
 namespace {
 
-QVariantList asParams(const QStringList& values) {
-  QVariantList out;
-  for (const QString& v : values) out << v;
-  return out;
-}
-
 const QString kColumns =
     QStringLiteral("fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear, fexamtype, fthpr, fdeleted");
 const QString kKeyJoin = QStringLiteral(
     " where c.fdegree = t.fdegree and c.fexamno = t.fexamno and c.fregno = t.fregno"
     " and c.fsubcode = t.fsubcode");
 
-// The index of a column; where the joined tables repeat a name (fcollcode of
-// the student, fyear and fexamtype of the degree row), the last one.
-int columnOf(const dbase::Cursor& c, const QString& name, bool last) {
-  int found = -1;
-  const QStringList names = c.columnNames();
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
-      found = i;
-      if (!last) break;
-    }
-  if (found < 0) throw dbase::Error(QStringLiteral("Field '%1' not found in OPTIONS#DBF.").arg(name));
-  return found;
+int optionsColumn(const dbase::Cursor& c, const QString& name, bool last) {
+  return requireColumn(c, name, QStringLiteral("OPTIONS#DBF"), last);
 }
 
 }  // namespace
@@ -67,11 +51,11 @@ bool writeStagingFile(AppExportContext& ctx, const QString& path) {
   const qint64 total = rows.rowCount();
   if (total == 0) return false;
 
-  const int degree = columnOf(rows, "fdegree", false), examno = columnOf(rows, "fexamno", false),
-            regno = columnOf(rows, "fregno", false), subcode = columnOf(rows, "fsubcode", false),
-            passmth = columnOf(rows, "fpassmth", false), passth = columnOf(rows, "fpassth", false),
-            passpr = columnOf(rows, "fpasspr", false), collcode = columnOf(rows, "fcollcode", true),
-            year = columnOf(rows, "fyear", true), examtype = columnOf(rows, "fexamtype", true);
+  const int degree = optionsColumn(rows, "fdegree", false), examno = optionsColumn(rows, "fexamno", false),
+            regno = optionsColumn(rows, "fregno", false), subcode = optionsColumn(rows, "fsubcode", false),
+            passmth = optionsColumn(rows, "fpassmth", false), passth = optionsColumn(rows, "fpassth", false),
+            passpr = optionsColumn(rows, "fpasspr", false), collcode = optionsColumn(rows, "fcollcode", true),
+            year = optionsColumn(rows, "fyear", true), examtype = optionsColumn(rows, "fexamtype", true);
   const bool alt = !in.altDegree.trimmed().isEmpty();
 
   PipeFileWriter out(path);
@@ -110,13 +94,13 @@ void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStr
                 "delete from canddet where fdegree between ? and ? and instr(?, fexamno) > 0" + alt +
                     " and ifnull(finserted,'') <> 'T' and ifnull(fpresent,'') <> 'P'"
                     " and ifnull(fpassmth,'') = ''" + inList + " and fregno between ? and ?",
-                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + asParams(codes) +
+                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + boundValues(codes) +
                     QVariantList{in.regFrom, in.regTo});
   // Subject options keep only the rows marked as inserted online.
   shell::runSql(db,
                 "delete from coptions where fdegree between ? and ? and instr(?, fexamno) > 0" + alt +
                     " and ifnull(finserted,'') <> 'T'" + inList + " and fregno between ? and ?",
-                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + asParams(codes) +
+                QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} + altParam + boundValues(codes) +
                     QVariantList{in.regFrom, in.regTo});
 }
 
@@ -141,7 +125,7 @@ void alignSummary(AppExportContext& ctx, const QSqlDatabase& db, const QStringLi
   const QString rangeClause = " and c.fdegree between ? and ? and instr(?, d.fexamno) > 0 and c.fdegree in(" +
                               placeholders(codes.size()) + ") and c.fregno between ? and ?";
   const QVariantList rangeParams = QVariantList{in.degreeFrom, in.degreeTo, in.examLetters} +
-                                   asParams(codes) + QVariantList{in.regFrom, in.regTo};
+                                   boundValues(codes) + QVariantList{in.regFrom, in.regTo};
   const bool feePaid003 = ctx.instCode == QLatin1String("003") && in.feePaid;
   for (int i = 0; i < kExamLetterCount; ++i) {
     const QString L = examLetter(i);

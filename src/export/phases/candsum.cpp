@@ -5,6 +5,7 @@
 
 #include "export/pipe_file.h"
 #include "export/phases/candsum_values.h"
+#include "export/phases/degrees_shared.h"
 #include "export/work_tables.h"
 #include "shell/sql_error.h"
 
@@ -68,30 +69,22 @@ struct WorkColumns {
   std::array<int, kExamLetterCount> result, attempts;
 };
 
-int requireColumn(const dbase::Cursor& c, const QString& name, bool last = false) {
+int workColumn(const dbase::Cursor& c, const QString& name, bool last = false) {
   // fyear and fexamtype come from the degree row, the last fields of the table.
-  int found = -1;
-  const QStringList names = c.columnNames();
-  for (int i = 0; i < names.size(); ++i)
-    if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
-      found = i;
-      if (!last) break;
-    }
-  if (found < 0) throw dbase::Error(QStringLiteral("Field '%1' not found in TMPEXPST#DBF.").arg(name));
-  return found;
+  return exporting::requireColumn(c, name, QStringLiteral("TMPEXPST#DBF"), last);
 }
 
 WorkColumns columnsOf(const dbase::Cursor& c) {
   WorkColumns w{};
-  w.degree = requireColumn(c, "fdegree");
-  w.examno = requireColumn(c, "fexamno");
-  w.collcode = requireColumn(c, "fcollcode");
-  w.regno = requireColumn(c, "fregno");
-  w.year = requireColumn(c, "fyear", true);
-  w.examtype = requireColumn(c, "fexamtype", true);
+  w.degree = workColumn(c, "fdegree");
+  w.examno = workColumn(c, "fexamno");
+  w.collcode = workColumn(c, "fcollcode");
+  w.regno = workColumn(c, "fregno");
+  w.year = workColumn(c, "fyear", true);
+  w.examtype = workColumn(c, "fexamtype", true);
   for (int i = 0; i < kExamLetterCount; ++i) {
-    w.result[i] = requireColumn(c, "fresult" + QString(examLetter(i)));
-    w.attempts[i] = requireColumn(c, "fnoatt" + QString(examLetter(i)));
+    w.result[i] = workColumn(c, "fresult" + QString(examLetter(i)));
+    w.attempts[i] = workColumn(c, "fnoatt" + QString(examLetter(i)));
   }
   return w;
 }

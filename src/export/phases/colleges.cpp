@@ -100,9 +100,7 @@ void exportColleges(AppExportContext& ctx) {
   // College codes of the registrations, for the run's degrees only.
   const QStringList degrees = degreeListCodes(ctx.degreeList);
   if (!degrees.isEmpty()) {
-    QVariantList params;
-    for (const QString& d : degrees) params << d;
-    params << in.regFrom << in.regTo;
+    const QVariantList params = boundValues(degrees) << in.regFrom << in.regTo;
     const QString inList = placeholders(degrees.size());
     for (const QString& table : {QStringLiteral("candsum"), QStringLiteral("canddet")}) {
       shell::runSql(db,

@@ -68,8 +68,7 @@ void exportDegrees(AppExportContext& ctx) {
   createTemporaryCopy(db, QStringLiteral("tmpdegree"), QStringLiteral("degree"));
   loadPipeFile(db, path, QStringLiteral("tmpdegree"), kColumns);
 
-  QVariantList params;
-  for (const QString& code : codes) params << code;
+  const QVariantList params = boundValues(codes);
   const QString inList = placeholders(codes.size());
   shell::runSql(db,
                 QStringLiteral(

@@ -6,6 +6,8 @@
 #include "export/app_export_context.h"
 #include "export/export_error.h"
 #include "export/pipe_file.h"
+#include "platform/dbase/error.h"
+#include "platform/dbase/folder.h"
 
 namespace zemra::exporting {
 
@@ -27,6 +29,13 @@ QString placeholders(int count) {
   return marks.join(QStringLiteral(", "));
 }
 
+QVariantList boundValues(const QStringList& codes) {
+  QVariantList out;
+  out.reserve(codes.size());
+  for (const QString& c : codes) out << c;
+  return out;
+}
+
 QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption) {
   const QStringList codes = degreeListCodes(ctx.degreeList);
   if (codes.isEmpty())
@@ -34,6 +43,18 @@ QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseC
                                      "the degree range, to export %1. Nothing of %1 was exported.")
                           .arg(phaseCaption));
   return codes;
+}
+
+int requireColumn(const dbase::Cursor& c, const QString& name, const QString& tableFile, bool last) {
+  int found = -1;
+  const QStringList names = c.columnNames();
+  for (int i = 0; i < names.size(); ++i)
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) {
+      found = i;
+      if (!last) break;
+    }
+  if (found < 0) throw dbase::Error(QStringLiteral("Field '%1' not found in %2.").arg(name, tableFile));
+  return found;
 }
 
 QString stagedDate(const QVariant& value) {

@@ -6,6 +6,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace zemra::dbase {
+class Cursor;
+}
+
 namespace zemra::exporting {
 
 class AppExportContext;
@@ -16,11 +20,19 @@ QString degreeListText(const QStringList& codes);
 QStringList degreeListCodes(const QString& list);
 // "?, ?, ?": one placeholder per value, for an "in(...)" of bound values.
 QString placeholders(int count);
+// The codes as bound values, in the order of their placeholders.
+QVariantList boundValues(const QStringList& codes);
 // The codes of the run's degree list, for a phase that restricts its web
 // statements to them. An empty list would leave those statements with nothing
 // to match (or refused), so the phase stops here, before it changes anything,
 // with a message that names it ("the subjects"): throws ExportError.
 QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption);
+
+// The index of an office query's column, named without regard to letter case;
+// where a join repeats a name (fcollcode of the student, fyear and fexamtype
+// of the degree row), `last` picks the last one. A missing column is the
+// provider's "Field ... not found in TABLE#DBF." error.
+int requireColumn(const dbase::Cursor& c, const QString& name, const QString& tableFile, bool last = false);
 
 // An office date as staged: "yyyy-mm-dd"; the empty text for an empty value.
 // A text that is no date is staged as it is.

@@ -9,11 +9,6 @@ namespace zemra::exporting {
 
 namespace {
 
-QVariantList asParams(const QStringList& values) {
-  QVariantList out;
-  for (const QString& v : values) out << v;
-  return out;
-}
 
 struct RangeTail {
   QString sql;  // " and fdegree between ? and ? and fdegree in(...) and fregno between ? and ?"
@@ -23,7 +18,7 @@ struct RangeTail {
 RangeTail rangeTail(const AppExportInputs& in, const QStringList& codes) {
   return {" and fdegree between ? and ? and fdegree in(" + placeholders(codes.size()) +
               ") and fregno between ? and ?",
-          QVariantList{in.degreeFrom, in.degreeTo} + asParams(codes) + QVariantList{in.regFrom, in.regTo}};
+          QVariantList{in.degreeFrom, in.degreeTo} + boundValues(codes) + QVariantList{in.regFrom, in.regTo}};
 }
 
 // Letters missing from the Exam box go from registered to not registered.

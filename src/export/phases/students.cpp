@@ -68,8 +68,7 @@ void exportStudents(AppExportContext& ctx) {
   createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
   loadPipeFile(db, path, QStringLiteral("tmpstudent"), kColumns);
 
-  QVariantList degrees;
-  for (const QString& code : codes) degrees << code;
+  const QVariantList degrees = boundValues(codes);
   const QString inList = placeholders(codes.size());
   // Existing students: personal data, college, identifier and deletion flag;
   // the exam letter, serial, photo path and admission columns stay.

@@ -76,9 +76,7 @@ void exportSubjects(AppExportContext& ctx) {
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpsubject"), QStringLiteral("subject"));
   loadPipeFile(db, path, QStringLiteral("tmpsubject"), kColumns);
-  QVariantList params;
-  for (const QString& code : codes) params << code;
-  params << in.examLetters;
+  const QVariantList params = boundValues(codes) << in.examLetters;
   // Dates and times of existing rows stay as they are: they reach the web only
   // with the rows the second load adds.
   shell::runSql(
