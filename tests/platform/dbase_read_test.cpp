@@ -147,3 +147,114 @@ TEST_F(DbaseRead, StatementsRunWhileACursorIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every row of a cursor as text, names first; values keep their type in the text.
+QStringList dump(zemra::dbase::Cursor c) {
+  QStringList out{c.columnNames().join('|'), QString::number(c.rowCount())};
+  while (c.next()) {
+    QStringList row;
+    for (int i = 0; i < c.columnCount(); ++i) {
+      const QVariant v = c.value(i);
+      row << (v.isNull() ? "<null>" : QString(v.typeName()) + ":" + v.toString());
+    }
+    out << row.join('|');
+  }
+  return out;
+}
+
+TEST_F(DbaseRead, PlainTableReadsGiveWhatTheEngineGives) {
+  // A plain read of a table not yet loaded is served from the file; the same
+  // statement with a condition goes through the engine. Both must agree.
+  const char* const plain[] = {
+      "select * from student",
+      "SELECT FREGNO, fdob, FAVG, FPASSTH FROM STUDENT;",
+      "select * from MARKS.PR",
+      "select fmark, fregno from \"RESULTA\"",
+  };
+  for (const char* sql : plain) {
+    SCOPED_TRACE(sql);
+    Folder direct, engine;
+    ASSERT_TRUE(direct.open(dir.path(), nullptr));
+    ASSERT_TRUE(engine.open(dir.path(), nullptr));
+    const QString s = QString::fromUtf8(sql).remove(';');
+    const QStringList got = dump(direct.select(s));
+    EXPECT_EQ(got, dump(engine.select(s + " where 1 = 1")));
+    EXPECT_FALSE(got.join('\n').contains("Deleted Row"));
+  }
+  Folder fresh;
+  ASSERT_TRUE(fresh.open(dir.path(), nullptr));
+  EXPECT_THROW(fresh.select("select nosuch from student"), Error);
+  EXPECT_THROW(fresh.select("select * from nosuch"), Error);
+}
+
+TEST_F(DbaseRead, PlainReadOfAChangedTableSeesTheChange) {
+  folder.exec("UPDATE STUDENT SET FNAME = 'CHANGED' WHERE FREGNO = 'R002'");
+  auto c = folder.select("SELECT FNAME FROM STUDENT");
+  QStringList names;
+  while (c.next()) names << c.text(0);
+  EXPECT_EQ(names, QStringList({"Ann Lee", "CHANGED", QString::fromUtf8("Zo\u00eb \u20ac")}));
+  // A cursor counted halfway keeps its place.
+  Folder other;
+  ASSERT_TRUE(other.open(dir.path(), nullptr));
+  auto e = other.select("select fregno from student");
+  ASSERT_TRUE(e.next());
+  EXPECT_EQ(e.rowCount(), 3);
+  EXPECT_EQ(e.text(0), "R001");
+  ASSERT_TRUE(e.next());
+  EXPECT_EQ(e.text(0), "R002");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DbaseRead, CountedCursorReadsTheSameRowsOnce) {
+  // The exports count a query's rows before reading them; counted or not, a
+  // cursor gives the same names (repeated ones included), values and types.
+  const char* const queries[] = {
+      "select s.*, r.fregno, r.fmark from student s, resulta r where s.fregno = r.fregno",
+      "select distinct fpassth, favg from student order by favg desc",
+      "select * from student where fregno between 'R001' and 'R003' order by fname",
+      "select * from student where fregno = 'NOBODY'",
+  };
+  for (const char* sql : queries) {
+    SCOPED_TRACE(sql);
+    auto counted = folder.select(sql);
+    const qint64 n = counted.rowCount();
+    QStringList got = dump(std::move(counted));
+    QStringList plain = dump(folder.select(sql));
+    // dump() counts before reading; compare with a cursor read first, counted after.
+    auto uncounted = folder.select(sql);
+    qint64 read = 0;
+    while (uncounted.next()) ++read;
+    EXPECT_EQ(read, n);
+    EXPECT_EQ(uncounted.rowCount(), n);
+    EXPECT_EQ(got, plain);
+    EXPECT_EQ(got.size() - 2, n);
+  }
+}
+
+TEST_F(DbaseRead, CountedCursorIsAStaticSnapshot) {
+  auto first = folder.select("select fregno, fname from student where fregno <> 'X' order by fregno");
+  auto second = folder.select("select fregno from student where fname is not null order by fregno desc");
+  EXPECT_EQ(first.rowCount(), 3);
+  EXPECT_EQ(second.rowCount(), 3);
+  ASSERT_TRUE(second.next());
+  // A change after the count is not seen by the counted cursor.
+  folder.exec("update student set fname = 'LATER' where fregno = 'R002'");
+  QStringList names;
+  while (first.next()) names << first.text("fname");
+  EXPECT_EQ(names, QStringList({"Ann Lee", "  Bo", QString::fromUtf8("Zo\u00eb \u20ac")}));
+  first = zemra::dbase::Cursor();  // released while `second` still reads
+  EXPECT_EQ(second.text(0), "R003");
+  ASSERT_TRUE(second.next());
+  EXPECT_EQ(second.text(0), "R002");
+  auto third = folder.select("select fname from student where fregno = 'R002'");
+  EXPECT_EQ(third.rowCount(), 1);
+  ASSERT_TRUE(third.next());
+  EXPECT_EQ(third.text(0), "LATER");
+}
+
+}  // namespace

@@ -16,6 +16,11 @@
 #include <cstring>
 #include <memory>
 #include <strings.h>
+#include <vector>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zemra::dbase {
 namespace {
@@ -24,22 +29,89 @@ namespace {
 // shapelib derives the file name from a base name; the hooks ignore the name it
 // builds and open the path of the current call instead. The code page is
 // always the office's, so shapelib's look-up of a ".cpg" file finds nothing.
+//
+// shapelib seeks before every record it reads or writes. The file keeps its
+// own position and serves reads from a window of the file read in one call,
+// so a seek costs nothing: reading every record, or every tenth, or the
+// records an update changed (in file order), reads each part of the file once.
+// Writes that follow each other (records appended, or rewritten in order) are
+// gathered and written in one call; a read of a range not yet written out
+// writes it first.
 
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kWindowSize = 1 << 20;
+constexpr std::size_t kWriteBehindSize = 1 << 20;
 
 struct HookFile {
-  FILE* file = nullptr;
-  std::unique_ptr<char[]> buffer;
-  // shapelib seeks before every record it reads or writes. A seek to where the
-  // stream already is would make stdio drop its buffer (and flush it, when
-  // writing), so such seeks are skipped; the position is tracked here.
-  long position = 0;
-  enum { None, Reading, Writing } last = None;
+  int fd = -1;
+  std::uint64_t position = 0;
+  std::unique_ptr<char[]> window{new char[kWindowSize]};
+  std::uint64_t windowStart = 0;
+  std::size_t windowLength = 0;
+  std::vector<char> pending;  // bytes to write at pendingStart
+  std::uint64_t pendingStart = 0;
+  bool failed = false;  // a write did not reach the file
 
-  // stdio needs a real seek when a stream turns from reading to writing or back.
-  void prepare(decltype(last) next) {
-    if (last != None && last != next) std::fseek(file, position, SEEK_SET);
-    last = next;
+  bool flushPending() {
+    std::size_t done = 0;
+    while (done < pending.size()) {
+      const ssize_t n = ::pwrite(fd, pending.data() + done, pending.size() - done, off_t(pendingStart + done));
+      if (n <= 0) {
+        if (n < 0 && errno == EINTR) continue;
+        failed = true;
+        break;
+      }
+      done += std::size_t(n);
+    }
+    pending.clear();
+    return !failed;
+  }
+
+  // Reads at the position; returns the bytes read.
+  std::size_t read(char* out, std::size_t bytes) {
+    if (!pending.empty() && position < pendingStart + pending.size() && pendingStart < position + bytes)
+      flushPending();
+    std::size_t got = 0;
+    while (got < bytes) {
+      const std::uint64_t at = position + got;
+      if (at >= windowStart && at < windowStart + windowLength) {
+        const std::size_t n = std::min<std::size_t>(bytes - got, windowStart + windowLength - at);
+        std::memcpy(out + got, window.get() + (at - windowStart), n);
+        got += n;
+        continue;
+      }
+      if (bytes - got >= kWindowSize) {  // a large read goes straight to the caller
+        const ssize_t n = ::pread(fd, out + got, bytes - got, off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+        continue;
+      }
+      ssize_t n;
+      do n = ::pread(fd, window.get(), kWindowSize, off_t(at));
+      while (n < 0 && errno == EINTR);
+      windowStart = at;
+      windowLength = n > 0 ? std::size_t(n) : 0;
+      if (n <= 0) break;
+    }
+    position += got;
+    return got;
+  }
+
+  std::size_t write(const char* in, std::size_t bytes) {
+    // Keep the read window what the file will hold.
+    const std::uint64_t end = position + bytes;
+    if (position < windowStart + windowLength && windowStart < end) {
+      const std::uint64_t from = std::max(position, windowStart);
+      const std::uint64_t to = std::min(end, windowStart + windowLength);
+      std::memcpy(window.get() + (from - windowStart), in + (from - position), std::size_t(to - from));
+    }
+    if (!pending.empty() && (position != pendingStart + pending.size() || pending.size() + bytes > kWriteBehindSize))
+      flushPending();
+    if (pending.empty()) pendingStart = position;
+    pending.insert(pending.end(), in, in + bytes);
+    if (pending.size() >= kWriteBehindSize) flushPending();
+    position = end;
+    return failed ? 0 : bytes;
   }
 };
 
@@ -52,48 +124,50 @@ SAFile hookOpen(const char* name, const char* access) {
   const std::size_t n = std::strlen(name);
   if (n >= 4 && strcasecmp(name + n - 4, ".cpg") == 0) return nullptr;
   if (!t_targetPath) return nullptr;
-  FILE* f = std::fopen(t_targetPath, access);
-  if (!f) return nullptr;
+  const bool update = std::strchr(access, '+') != nullptr;
+  int flags = O_CLOEXEC;
+  if (access[0] == 'w') {
+    flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+  } else {
+    flags |= update ? O_RDWR : O_RDONLY;
+  }
+  const int fd = ::open(t_targetPath, flags, 0666);
+  if (fd < 0) return nullptr;
   auto* h = new HookFile;
-  h->file = f;
-  h->buffer.reset(new char[kBufferSize]);
-  std::setvbuf(f, h->buffer.get(), _IOFBF, kBufferSize);
+  h->fd = fd;
   return reinterpret_cast<SAFile>(h);
 }
 SAOffset hookRead(void* p, SAOffset size, SAOffset n, SAFile f) {
-  HookFile* h = asHook(f);
-  h->prepare(HookFile::Reading);
-  const std::size_t got = std::fread(p, size, n, h->file);
-  if (got == n) {
-    h->position += long(n * size);
-  } else {
-    h->position = std::ftell(h->file);
-    h->last = HookFile::None;
-  }
-  return got;
+  if (size == 0 || n == 0) return 0;
+  return asHook(f)->read(static_cast<char*>(p), std::size_t(size * n)) / size;
 }
 SAOffset hookWrite(void* p, SAOffset size, SAOffset n, SAFile f) {
-  HookFile* h = asHook(f);
-  h->prepare(HookFile::Writing);
-  const std::size_t put = std::fwrite(p, size, n, h->file);
-  h->position += long(put * size);
-  return put;
+  if (size == 0 || n == 0) return 0;
+  return asHook(f)->write(static_cast<const char*>(p), std::size_t(size * n)) / size;
 }
 SAOffset hookSeek(SAFile f, SAOffset offset, int whence) {
   HookFile* h = asHook(f);
-  if (whence == SEEK_SET && long(offset) == h->position && h->last != HookFile::None) return 0;
-  if (std::fseek(h->file, static_cast<long>(offset), whence) != 0) return 1;
-  h->position = std::ftell(h->file);
-  h->last = HookFile::None;  // after a real seek either direction may follow
-  return 0;
+  switch (whence) {
+    case SEEK_SET: h->position = offset; return 0;
+    case SEEK_CUR: h->position += offset; return 0;
+    case SEEK_END: {
+      h->flushPending();
+      struct stat st {};
+      if (::fstat(h->fd, &st) != 0) return 1;
+      h->position = std::uint64_t(st.st_size) + offset;
+      return 0;
+    }
+    default: return 1;
+  }
 }
 SAOffset hookTell(SAFile f) { return static_cast<SAOffset>(asHook(f)->position); }
-int hookFlush(SAFile f) { return std::fflush(asHook(f)->file); }
+int hookFlush(SAFile f) { return asHook(f)->flushPending() ? 0 : -1; }
 int hookClose(SAFile f) {
   HookFile* h = asHook(f);
-  const int rc = std::fclose(h->file);
+  const bool ok = h->flushPending();
+  const int rc = ::close(h->fd);
   delete h;
-  return rc;
+  return ok && rc == 0 ? 0 : -1;
 }
 int hookRemove(const char*) { return 0; }  // shapelib only tries to remove a ".cpg"
 void hookError(const char* message) { t_lastLibraryError = message ? message : ""; }
@@ -317,12 +391,18 @@ void DbfFile::close() {
     }
     appended_ = false;
   }
+  bool written = true;
   if (modified_) {
     const QDate today = QDate::currentDate();
     DBFSetLastModifiedDate(dbf(handle_), today.year() - 1900, today.month(), today.day());
+    // Writes are gathered by the I/O hooks; one that cannot reach the disk
+    // (a full disk, a file gone read-only) shows here, not lost in silence.
+    DBFUpdateHeader(dbf(handle_));
+    written = !asHook(dbf(handle_)->fp)->failed;
   }
   DBFClose(dbf(handle_));
   handle_ = nullptr;
+  if (!written) throw Error(QStringLiteral("Could not write '%1'.").arg(displayName_));
 }
 
 void DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {

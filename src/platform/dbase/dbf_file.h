@@ -4,8 +4,9 @@
 // shapelib opens a file by its base name plus ".dbf"/".DBF"; the office keeps
 // tables under other extensions too (".IA", ".PR", ".NET"), so every file is
 // opened through I/O hooks that always open the exact path asked for. The hooks
-// also give shapelib a large read buffer, which makes its record-by-record reads
-// cheap.
+// also read the file in large windows and gather consecutive writes, which
+// makes shapelib's seek-then-read (or write) of every record cheap, in order or
+// with gaps.
 //
 // Field values travel as FieldValue: the decoded form the folder promises
 // (text without trailing blanks, NULL for an empty field, "True"/"False",
@@ -75,7 +76,8 @@ class DbfFile {
   void writeRecord(int i, const char* record);
   void markDeleted(int i);
   // Flushes, stamps today's date into the header when something was written,
-  // and closes. The destructor closes too (without throwing).
+  // and closes. Throws Error when written data could not reach the file. The
+  // destructor closes too (without throwing).
   void close();
 
   // Decodes field f of a raw record.

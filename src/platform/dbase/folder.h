@@ -62,6 +62,7 @@ struct sqlite3_stmt;
 namespace zemra::dbase {
 
 class FolderEngine;
+class TableScan;
 
 // Rows of a select, read forward. Values are QVariant: QString, qlonglong,
 // double, or a null QVariant for NULL. A Cursor may outlive neither its Folder's
@@ -69,7 +70,7 @@ class FolderEngine;
 // exec() may run while one is open.
 class Cursor {
  public:
-  Cursor() = default;
+  Cursor();
   ~Cursor();
   Cursor(Cursor&& other) noexcept;
   Cursor& operator=(Cursor&& other) noexcept;
@@ -89,17 +90,25 @@ class Cursor {
   QString text(int column) const;
   QString text(const QString& name) const;
 
-  // Number of rows of the whole result, for progress display. The first call
-  // runs the statement once more to count; later calls return the same count.
+  // Number of rows of the whole result, for progress display. Called before
+  // the first next(), it runs the statement once to its end and keeps the
+  // rows, which next() then reads (a static cursor: later changes to the
+  // tables are not seen by it); called later, it counts with a second run.
+  // Later calls return the same count.
   qint64 rowCount();
 
  private:
   friend class Folder;
   Cursor(std::shared_ptr<FolderEngine> engine, sqlite3_stmt* stmt, QString sql, QVariantList params);
+  Cursor(std::shared_ptr<FolderEngine> engine, std::unique_ptr<TableScan> scan);
   void release();
 
   std::shared_ptr<FolderEngine> engine_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::unique_ptr<TableScan> scan_;  // a plain read served from the file (instead of stmt_)
+  QString stored_;                   // temporary table of the stored rows stmt_ reads, if any
+  QStringList storedNames_;          // the query's column names, for stored rows
+  bool started_ = false;
   QString sql_;
   QVariantList params_;
   qint64 rowCount_ = -1;

@@ -2,6 +2,7 @@
 
 #include "platform/dbase/error.h"
 #include "platform/dbase/sql_text.h"
+#include "platform/dbase/table_scan.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,8 +167,11 @@ int compareNoCase(void*, int la, const void* pa, int lb, const void* pb) {
 
 FolderEngine::FolderEngine(const QString& dir) : dir_(dir) {
   // An unnamed database lives in a temporary file, so large folders spill to
-  // disk instead of filling memory; its page cache keeps the working set.
-  if (sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // disk instead of filling memory; its page cache keeps the working set. A
+  // folder and its cursors stay on one thread, so SQLite's own locking of the
+  // connection is left out (it cost a lock per value read).
+  if (sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_close(db_);
     db_ = nullptr;
@@ -177,6 +181,7 @@ FolderEngine::FolderEngine(const QString& dir) : dir_(dir) {
   run("PRAGMA synchronous=OFF");
   run("PRAGMA locking_mode=EXCLUSIVE");
   run("PRAGMA cache_size=-262144");
+  run("PRAGMA temp.cache_size=-65536");
   sqlite3_create_collation(db_, "NOCASE", SQLITE_UTF8, nullptr, &compareNoCase);
   sqlite3_update_hook(db_, &FolderEngine::onUpdate, this);
   refreshListing();
@@ -497,6 +502,93 @@ sqlite3_stmt* FolderEngine::prepareQuery(const QString& sqlIn, const QVariantLis
   }
   if (preparedText) *preparedText = sql;
   return stmt;
+}
+
+std::unique_ptr<TableScan> FolderEngine::plainScan(const QString& sqlIn, const QVariantList& params) {
+  if (!params.isEmpty()) return nullptr;
+  const QString sql = rewrite(sqlIn.trimmed());
+  const auto plain = sql::plainSelect(sql);
+  if (!plain) return nullptr;
+  // A table this connection has loaded is read as loaded (its rows as this
+  // connection has seen them); the engine also knows its own tables' names.
+  if (tables_.contains(plain->table.toUpper())) return nullptr;
+  const QString file = fileFor(plain->table);
+  if (file.isEmpty() || tables_.contains(sqlNameFor(file).toUpper())) return nullptr;
+  auto scan = std::make_unique<TableScan>(QDir(dir_).filePath(file), displayNameOf(file), plain->columns);
+  if (!scan->valid()) return nullptr;
+  return scan;
+}
+
+// ---- stored results -----------------------------------------------------------
+// The exports ask a query for its number of rows before they read it, to show
+// progress. Counting with a second run of the statement would pay for a join,
+// DISTINCT and ORDER BY twice; running it once into a temporary table gives
+// the count and the rows. The table's columns have no declared type, so every
+// value is kept exactly as the query gave it.
+
+sqlite3_stmt* FolderEngine::store(sqlite3_stmt* stmt, QString* table, qint64* rows) {
+  dropLeftStored();
+  const int n = sqlite3_column_count(stmt);
+  const QString name = QStringLiteral("zemra_rows_%1").arg(++storedSerial_);
+  QStringList columns, marks;
+  for (int i = 0; i < n; ++i) {
+    columns.append(QStringLiteral("c%1").arg(i));
+    marks.append(QStringLiteral("?"));
+  }
+  run(QStringLiteral("CREATE TEMP TABLE %1(%2)").arg(name, columns.join(QLatin1Char(','))).toUtf8().constData());
+  qint64 count = 0;
+  try {
+    Statement insert;
+    const QByteArray ins =
+        QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(name, marks.join(QLatin1Char(','))).toUtf8();
+    if (sqlite3_prepare_v2(db_, ins.constData(), -1, &insert.stmt, nullptr) != SQLITE_OK) fail(lastError());
+    run("SAVEPOINT zstore");
+    try {
+      int rc;
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) sqlite3_bind_value(insert.stmt, i + 1, sqlite3_column_value(stmt, i));
+        if (sqlite3_step(insert.stmt) != SQLITE_DONE) fail(lastError());
+        sqlite3_reset(insert.stmt);
+        ++count;
+      }
+      if (rc != SQLITE_DONE) fail(lastError());
+      run("RELEASE zstore");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK TO zstore; RELEASE zstore", nullptr, nullptr, nullptr);
+      throw;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_stmt* reader = nullptr;
+    const QByteArray read = QStringLiteral("SELECT * FROM temp.%1").arg(name).toUtf8();
+    if (sqlite3_prepare_v2(db_, read.constData(), -1, &reader, nullptr) != SQLITE_OK) fail(lastError());
+    *table = name;
+    *rows = count;
+    return reader;
+  } catch (...) {
+    sqlite3_reset(stmt);
+    dropStored(name);
+    throw;
+  }
+}
+
+void FolderEngine::dropStored(const QString& table) {
+  const QByteArray drop = QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table).toUtf8();
+  if (sqlite3_exec(db_, drop.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  // Another cursor is reading: the table cannot be dropped while it does, so
+  // its rows go now and the table itself later.
+  const QByteArray clear = QStringLiteral("DELETE FROM temp.%1").arg(table).toUtf8();
+  sqlite3_exec(db_, clear.constData(), nullptr, nullptr, nullptr);
+  storedToDrop_.append(table);
+}
+
+void FolderEngine::dropLeftStored() {
+  for (auto it = storedToDrop_.begin(); it != storedToDrop_.end();) {
+    const QByteArray drop = QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(*it).toUtf8();
+    if (sqlite3_exec(db_, drop.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+      it = storedToDrop_.erase(it);
+    else
+      ++it;
+  }
 }
 
 qint64 FolderEngine::count(const QString& preparedText, const QVariantList& params) {

@@ -10,11 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace zemra::dbase {
+
+class TableScan;
 
 class FolderEngine {
  public:
@@ -29,7 +32,16 @@ class FolderEngine {
   // Prepares one statement, loading the tables it names; throws Error.
   sqlite3_stmt* prepareQuery(const QString& sql, const QVariantList& params, QString* preparedText);
   qint64 exec(const QString& sql, const QVariantList& params);
+  // A plain read of a table the engine has not loaded ("select * from T",
+  // "select a, b from T" without parameters), served from the file itself;
+  // null for every other statement.
+  std::unique_ptr<TableScan> plainScan(const QString& sql, const QVariantList& params);
   qint64 count(const QString& preparedText, const QVariantList& params);
+  // Runs a prepared query to its end into a temporary table and returns a
+  // statement that reads the stored rows back in the same order; *rows gets
+  // their number. The caller finalizes the reader, then calls dropStored.
+  sqlite3_stmt* store(sqlite3_stmt* stmt, QString* table, qint64* rows);
+  void dropStored(const QString& table);
 
   [[noreturn]] void fail(const QString& message);
   QString lastError() const;
@@ -60,6 +72,7 @@ class FolderEngine {
   void createIndex(Table& table, const QStringList& columns);
   Table* tableBySqlName(const QString& name);
   void run(const char* sql);
+  void dropLeftStored();
 
   qint64 dropTable(const QString& target, bool ifExists);
   qint64 selectInto(const QString& target, const QString& select, const QVariantList& params);
@@ -72,6 +85,8 @@ class FolderEngine {
   QSet<QString> analysed_;               // statement shapes already given their indexes
   bool tracking_ = false;
   QHash<QString, QMap<qint64, Change>> changes_;
+  int storedSerial_ = 0;
+  QStringList storedToDrop_;  // stored rows whose table could not be dropped yet
 };
 
 }  // namespace zemra::dbase

@@ -135,6 +135,33 @@ QString rewriteFileNames(const QString& sql, const std::function<QString(const Q
   return out + sql.mid(copied);
 }
 
+std::optional<PlainSelect> plainSelect(const QString& sql) {
+  QList<Token> t = solid(tokenize(sql));
+  while (!t.isEmpty() && isPunct(t.last(), ";")) t.removeLast();
+  if (t.size() < 4 || !isWord(t[0], "SELECT")) return std::nullopt;
+  PlainSelect out;
+  int k = 1;
+  if (isPunct(t[k], "*")) {
+    ++k;
+  } else {
+    for (;;) {
+      if (k >= t.size() || !isName(t[k])) return std::nullopt;
+      if (t[k].kind == Token::Word && keywords().contains(t[k].text.toUpper())) return std::nullopt;
+      out.columns.append(t[k].text);
+      ++k;
+      if (k < t.size() && isPunct(t[k], ",")) {
+        ++k;
+        continue;
+      }
+      break;
+    }
+  }
+  if (k + 2 != t.size() || !isWord(t[k], "FROM") || !isName(t[k + 1])) return std::nullopt;
+  if (t[k + 1].kind == Token::Word && keywords().contains(t[k + 1].text.toUpper())) return std::nullopt;
+  out.table = t[k + 1].text;
+  return out;
+}
+
 std::optional<QString> dropTarget(const QString& sql) {
   const QList<Token> all = tokenize(sql);
   const QList<Token> t = solid(all);

@@ -5,6 +5,7 @@
 // with constants. SQLite does the real parsing.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -34,6 +35,15 @@ struct SelectInto {
   QString select;
 };
 std::optional<SelectInto> selectInto(const QString& sql);
+
+// "select * from T" or "select a, b from T" and nothing more (no condition,
+// order, alias, expression or parameter): a plain read of one table's rows in
+// file order. columns is empty for "*"; names as written, quotes removed.
+struct PlainSelect {
+  QStringList columns;
+  QString table;
+};
+std::optional<PlainSelect> plainSelect(const QString& sql);
 
 // Aliases given to known tables: "candsum c" and "candsum as c" map C -> CANDSUM
 // (keys and values upper-case). isTable answers whether a word names a table.

@@ -1,0 +1,142 @@
+#include "platform/dbase/table_scan.h"
+
+#include "platform/dbase/error.h"
+#include "platform/encoding/codepage.h"
+
+#include <array>
+
+namespace zemra::dbase {
+namespace {
+
+// The office code page as UTF-16, built once.
+const std::array<char16_t, 256>& codePage() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[std::size_t(b)] = encoding::charOf(b).unicode();
+    return t;
+  }();
+  return table;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\0'; }
+
+// Text of a character field without its trailing blanks; NULL when empty. The
+// same value DbfFile::decode gives, made straight into a QString.
+QVariant textValue(const char* p, int n) {
+  while (n > 0 && isBlank(p[n - 1])) --n;
+  if (n == 0) return {};
+  bool ascii = true;
+  for (int i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+  if (ascii) return QVariant(QString::fromLatin1(p, n));
+  QString s(n, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(s.data());
+  const auto& table = codePage();
+  for (int i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(p[i])];
+  return QVariant(s);
+}
+
+// A number field that holds a plain integer (no decimals, at most 18 digits):
+// its value; other numbers are left to DbfFile::decode.
+bool plainInteger(const char* p, int n, qlonglong& out) {
+  while (n > 0 && isBlank(p[n - 1])) --n;
+  while (n > 0 && isBlank(*p)) ++p, --n;
+  if (n == 0 || n > 18) return false;
+  bool negative = false;
+  if (*p == '-' || *p == '+') {
+    negative = *p == '-';
+    ++p, --n;
+    if (n == 0) return false;
+  }
+  qlonglong v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    v = v * 10 + (p[i] - '0');
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
+TableScan::TableScan(const QString& path, const QString& displayName, const QStringList& columns)
+    : file_(path, false, displayName), records_(file_.recordCount()) {
+  const QList<FieldDef>& all = file_.fields();
+  if (columns.isEmpty()) {
+    for (const FieldDef& f : all)
+      if (f.isColumn()) fields_.push_back(f);
+  } else {
+    for (const QString& name : columns) {
+      const FieldDef* found = nullptr;
+      for (const FieldDef& f : all)
+        if (f.isColumn() && QString::fromLatin1(f.name).compare(name, Qt::CaseInsensitive) == 0) found = &f;
+      if (!found) {
+        valid_ = false;
+        return;
+      }
+      fields_.push_back(*found);
+    }
+  }
+  if (fields_.empty()) throw Error(QStringLiteral("'%1' has no fields.").arg(displayName));
+  for (const FieldDef& f : fields_) names_.append(QString::fromLatin1(f.name));
+}
+
+bool TableScan::next() {
+  record_ = nullptr;
+  while (++current_ < records_) {
+    const char* r = file_.record(current_);
+    if (!DbfFile::isDeleted(r)) {
+      record_ = r;
+      return true;
+    }
+  }
+  current_ = records_;
+  return false;
+}
+
+QVariant TableScan::value(int column) const {
+  if (!record_ || column < 0 || column >= columnCount()) return {};
+  const FieldDef& f = fields_[std::size_t(column)];
+  const char* p = record_ + f.offset;
+  switch (f.type) {
+    case 'C':
+      return textValue(p, f.width);
+    case 'L': {
+      static const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
+      switch (f.width < 1 ? ' ' : *p) {
+        case 'T': case 't': case 'Y': case 'y': return QVariant(yes);
+        case 'F': case 'f': case 'N': case 'n': return QVariant(no);
+        default: return {};
+      }
+    }
+    case 'N':
+    case 'F': {
+      qlonglong n = 0;
+      if (f.decimals == 0 && plainInteger(p, f.width, n)) return QVariant(n);
+      break;
+    }
+    default:
+      break;
+  }
+  DbfFile::decode(f, record_, scratch_);
+  switch (scratch_.kind) {
+    case FieldValue::Null: return {};
+    case FieldValue::Integer: return QVariant(qlonglong(scratch_.integer));
+    case FieldValue::Real: return QVariant(scratch_.real);
+    case FieldValue::Text: return QVariant(QString::fromUtf8(scratch_.text.data(), qsizetype(scratch_.text.size())));
+  }
+  return {};
+}
+
+qint64 TableScan::rowCount() {
+  if (rowCount_ < 0) {
+    qint64 n = 0;
+    for (int i = 0; i < records_; ++i)
+      if (!DbfFile::isDeleted(file_.record(i))) ++n;
+    rowCount_ = n;
+    // The count read other records; the current one is read again.
+    if (record_) record_ = file_.record(current_);
+  }
+  return rowCount_;
+}
+
+}  // namespace zemra::dbase
