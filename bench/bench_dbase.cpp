@@ -1,10 +1,14 @@
 // Benchmark of the office dBASE folder layer, each figure beside its reference.
 //
 //   gen_office_folder DIR --students 300000 --options 3000000
-//   bench_dbase DIR [all | read-layer | read-shapelib | read-python | query-layer | query-native]
+//   bench_dbase DIR [all | read-layer | read-engine | read-shapelib | read-python | query-layer | query-native]
 //
-// read-*   every field of every OPTIONS.DBF row: through the layer, shapelib's
-//          bare record loop (the codec's floor), python3-dbf (a sample; time per row)
+// read-*   every field of every OPTIONS.DBF row: through the layer ("select *
+//          from options", which the layer serves from the file), through the
+//          layer's SQL engine (the same with "where 1 = 1": the table is loaded
+//          into SQLite first, as for every statement with a condition or join),
+//          shapelib's bare record loop (the codec's floor), python3-dbf (a
+//          sample; time per row)
 // query-*  the registration-detail source query (options x degree x student):
 //          through the layer from a fresh Folder, opening and loading included,
 //          and the same query on the same rows in indexed native SQLite tables
@@ -48,12 +52,12 @@ QString optionsPath() { return QDir(folderDir).filePath("OPTIONS.DBF"); }
 QString nativePath() { return QDir::cleanPath(folderDir) + ".native.sqlite"; }
 
 // Every field of every row through the layer, as the exports read them.
-Figure readLayer() {
+Figure readLayer(const char* sql) {
   QElapsedTimer t;
   t.start();
   zemra::dbase::Folder folder;
   if (!folder.open(folderDir, nullptr)) qFatal("cannot open the folder");
-  auto c = folder.select("SELECT * FROM OPTIONS");
+  auto c = folder.select(sql);
   Figure f;
   const int n = c.columnCount();
   while (c.next()) {
@@ -231,14 +235,18 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: bench_dbase DIR [all|read-layer|read-shapelib|read-python|query-layer|query-native]\n");
+    std::fprintf(stderr,
+                 "usage: bench_dbase DIR [all|read-layer|read-engine|read-shapelib|read-python|query-layer|query-native]\n");
     return 2;
   }
   folderDir = args[1];
   const QString mode = args.value(2, "all");
   const int pythonSample = 200000;
   std::map<QString, std::function<Figure()>> modes = {
-      {"read-layer", readLayer},   {"read-shapelib", readShapelib}, {"read-python", [] { return readPython(pythonSample); }},
+      {"read-layer", [] { return readLayer("SELECT * FROM OPTIONS"); }},
+      {"read-engine", [] { return readLayer("SELECT * FROM OPTIONS WHERE 1 = 1"); }},
+      {"read-shapelib", readShapelib},
+      {"read-python", [] { return readPython(pythonSample); }},
       {"query-layer", queryLayer}, {"query-native", queryNative}};
   if (mode != "all") {
     if (!modes.count(mode)) return 2;
@@ -247,12 +255,14 @@ int main(int argc, char** argv) {
   }
   const Figure shp = readShapelib();
   print("read-shapelib", shp);
-  const Figure layer = readLayer();
+  const Figure layer = readLayer("SELECT * FROM OPTIONS");
   print("read-layer", layer);
+  const Figure engine = readLayer("SELECT * FROM OPTIONS WHERE 1 = 1");
+  print("read-engine", engine);
   const Figure py = readPython(pythonSample);
   print("read-python", py);
-  std::printf("read: layer / shapelib = %.2f; python3-dbf per row / shapelib per row = %.1f\n", layer.seconds / shp.seconds,
-              (py.seconds / py.rows) / (shp.seconds / shp.rows));
+  std::printf("read: layer / shapelib = %.2f; engine / shapelib = %.2f; python3-dbf per row / shapelib per row = %.1f\n",
+              layer.seconds / shp.seconds, engine.seconds / shp.seconds, (py.seconds / py.rows) / (shp.seconds / shp.rows));
   buildNative();
   const Figure native = queryNative();
   print("query-native", native);
