@@ -162,10 +162,26 @@ void TestDatabase::signInSession(const QString& serverSetting, const QString& us
   ASSERT_TRUE(shell::openConnection());
 }
 
+namespace {
+
+// Sets one key of the [Servers] section; other sections may have keys of the
+// same name (the portal's Port) and keep theirs.
+void setServerKey(QString& text, const QString& key, const QString& value) {
+  const int section = text.indexOf(QStringLiteral("[Servers]"));
+  if (section < 0) return;
+  const int end = text.indexOf(QRegularExpression("(?m)^\\["), section + 1);
+  const QRegularExpression line("(?m)^" + key + "=[^\n]*$");
+  const QRegularExpressionMatch m = line.match(text, section);
+  if (!m.hasMatch() || (end >= 0 && m.capturedStart() > end)) return;
+  text.replace(m.capturedStart(), m.capturedLength(), key + "=" + value + "\r");
+}
+
+}  // namespace
+
 void writeInstallSettings(const QString& folder, const QString& stem999) {
   QString text = readText(QStringLiteral(ZEMRA_SOURCE_DIR) + "/config/ZemraInstall.ini");
-  text.replace(QRegularExpression("(?m)^Port=.*$"), "Port=" + env("ZEMRA_TEST_DB_PORT") + "\r");
-  text.replace(QRegularExpression("(?m)^Socket=.*$"), "Socket=" + env("ZEMRA_TEST_DB_SOCKET") + "\r");
+  setServerKey(text, QStringLiteral("Port"), env("ZEMRA_TEST_DB_PORT"));
+  setServerKey(text, QStringLiteral("Socket"), env("ZEMRA_TEST_DB_SOCKET"));
   text.replace(QRegularExpression("(?m)^Row999=.*$"),
                "Row999=999||root|" + stem999 + "|||d:\\|Local\r");
   QFile f(QDir(folder).filePath("ZemraInstall.ini"));
