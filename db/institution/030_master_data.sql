@@ -101,6 +101,8 @@ create table if not exists s_sysdb (
   real_name varchar(100),
   user_theme varchar(50),
   fdeleted varchar(1) default 'F',
+  internal_code int,
+  email_id varchar(100),
   unique key s_sysdb_login (college_code, sysusr)
 ) engine=InnoDB default charset=utf8mb4;
 
