@@ -1,0 +1,75 @@
+#include "export/results/results_exam.h"
+
+#include "shell/connection.h"
+#include "shell/session.h"
+
+namespace zemra::exporting::results {
+
+ResultsExam::ResultsExam(ResultsInputs inputs, ProgressSink& sink)
+    : in(std::move(inputs)), progress(sink) {}
+
+ResultsExam::~ResultsExam() = default;
+
+QString ResultsExam::instCode() const { return shell::session().profile.instCode; }
+
+QString ResultsExam::instVariant() const { return shell::session().profile.instVariant; }
+
+QString ResultsExam::shortDate(const QString& examDate) {
+  return examDate.left(3) + QLatin1Char('`') + examDate.right(2);
+}
+
+QString ResultsExam::lineDegree(const QString& rowDegree) const {
+  const QString alt = in.altDegree();
+  return alt.isEmpty() ? rowDegree : alt;
+}
+
+QString ResultsExam::examLineDegree() const {
+  return examDegree.isEmpty() ? in.altDegreeTyped : examDegree;
+}
+
+QString ResultsExam::dbfsFolder() {
+  return shell::session().programPath(QStringLiteral("DBFS"));
+}
+
+dbase::Folder& ResultsExam::openFolder() {
+  folder_.reset();  // the old connection is released before the new one opens
+  auto f = std::make_unique<dbase::Folder>();
+  QString error;
+  if (!f->open(dbfsFolder() + QLatin1Char('/'), &error)) throw dbase::Error(error);
+  folder_ = std::move(f);
+  return *folder_;
+}
+
+dbase::Folder& ResultsExam::folder() {
+  if (!folder_) openFolder();
+  return *folder_;
+}
+
+void ResultsExam::closeFolder() { folder_.reset(); }
+
+QVariantList ResultsExam::upper(const QVariantList& params) {
+  QVariantList out;
+  out.reserve(params.size());
+  for (const QVariant& v : params)
+    out << (v.typeId() == QMetaType::QString ? QVariant(v.toString().toUpper()) : v);
+  return out;
+}
+
+dbase::Cursor ResultsExam::officeQuery(const QString& sql, const QVariantList& params) {
+  openFolder();
+  return folder_->select(sql.toUpper(), upper(params));
+}
+
+dbase::Cursor ResultsExam::officeQueryHere(const QString& sql, const QVariantList& params) {
+  return folder().select(sql.toUpper(), upper(params));
+}
+
+qint64 ResultsExam::officeExec(const QString& sql, const QVariantList& params) {
+  return folder().exec(sql.toUpper(), upper(params));
+}
+
+QSqlDatabase ResultsExam::web() const { return shell::mainConnection(); }
+
+RowProgress ResultsExam::beginRows(qint64 total) { return RowProgress(progress, total); }
+
+}  // namespace zemra::exporting::results
