@@ -155,6 +155,20 @@ TEST_F(CanddetMergeTest, AltDegreeTouchesOnlyItsOwnRows) {
             QStringList({"S1", "S2", "S6", "S7"}));
 }
 
+// With an Alt Degree the options of two office degrees meet on one key: the
+// first in query order (degree BA1 before MA1) is the row of canddet and of
+// coptions, and the refresh from the work table keeps it.
+TEST_F(CanddetPhaseTest, TheFirstOfTwoLinesWithOneKeyWins) {
+  test::writeOptions(officeDir(), {{"MA1", "A", "R01", "S1", "2024-05"}, {"BA1", "A", "R01", "S1"}});
+  auto in = inputs();
+  in.altDegree = "XYZ";
+  run(exporting::exportCanddet, in, "'XYZ'");
+  EXPECT_EQ(test::stagingText("CANDDETEXP.csv"),
+            QString("XYZ|A|C01|R01|S1||2024|R||F\r\nXYZ|A|C09|R01|S1|2024-05|2024|R||F\r\n"));
+  EXPECT_EQ(detail(), QStringList({"XYZ A R01 S1 C01  -  2024 R - F"}));
+  EXPECT_EQ(detail("coptions"), QStringList({"XYZ A R01 S1 C01  -  2024 R - -"}));
+}
+
 TEST_F(CanddetMergeTest, NoOptionInTheRangesChangesNothing) {
   run(exporting::exportCanddet, inputs());
   const QString earlier = test::stagingText("CANDDETEXP.csv");

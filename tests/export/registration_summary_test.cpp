@@ -8,6 +8,7 @@
 #include "export/phases/candsum.h"
 #include "export/phases/candsum_values.h"
 #include "shell/sql_error.h"
+#include "support/dbf_fixture.h"
 #include "support/registrations_office.h"
 
 using namespace zemra;
@@ -124,6 +125,36 @@ TEST_F(CandsumPhaseTest, WorksOutEachLettersStatusFeeReceiptAndTheFreshLetter) {
   EXPECT_EQ(progress_.percent(), 100);
   // The work table stays in the folder.
   EXPECT_TRUE(QFile::exists(officeDir() + "/TMPEXPST.DBF"));
+}
+
+// The work table takes the students of the ranges whose degree has a row of
+// one of the Exam box's letters; the subject rows mark every letter, joined on
+// the register number alone, and a result row counts only with its table's
+// letter.
+TEST_F(CandsumPhaseTest, WorkTableTakesTheRangesAndMarksByRegisterNumber) {
+  test::writeDegrees(officeDir(), {{"BA1", "B"}, {"BA1", "C"}, {"MA1", "B"}, {"MB1", "E"}, {"ZA1", "A"}});
+  test::writeStudents(officeDir(), {{"BA1", "R01", "C01", "A", "Y"},
+                                    {"MA1", "R02", "C01", "A", "N"},    // only letter B: not in ACE
+                                    {"MB1", "R03", "C01", "A", "N"},
+                                    {"BA1", "S01", "C01", "A", "N"},    // register number out of range
+                                    {"ZA1", "R04", "C01", "A", "N"}});  // degree out of range
+  // A subject row of letter D under another degree still marks D of R01.
+  test::writeOptions(officeDir(), {{"MA1", "D", "R01", "SD"}});
+  // An active row with another letter in the B table counts for nothing.
+  test::writeResults(officeDir(), {{"R01", "C"}});
+  QList<QVariantList> resultB{{"R01", "C", true, 2024, "R"}};
+  test::writeDbf(officeDir(), "RESULTB.DBF",
+                 {{"FREGNO", 'C', 12}, {"FEXAMNO", 'C', 1}, {"FACTIVE", 'L', 1}, {"FYEAR", 'N', 4},
+                  {"FEXAMTYPE", 'C', 1}},
+                 resultB);
+  auto in = test::wholeRangeInputs(officeDir(), "ACE");
+  in.degreeTo = "Y";
+  in.regTo = "RZZ";
+  in.active = true;
+  run(exporting::exportCandsum, in);
+  EXPECT_EQ(summary(), (std::vector<QStringList>{
+                           {"R01", "PNAANNNNNN", "0,0,1,0,0,0,0,0,0,0", ".,.,D,.,.,.,.,.,.,.", "DIRECT ACTIVE", "D"},
+                           {"R03", "ANNNNNNNNN", kNoFee, kNoReceipt, "", "A"}}));
 }
 
 TEST_F(CandsumPhaseTest, WithoutActiveOnlyTheOfficesOwn999AttemptsActivate) {
