@@ -73,6 +73,17 @@ TEST_F(DegreePhaseTest, UpdatesTheRunsExamLettersAddsNewRowsAndListsTheDegrees) 
   EXPECT_EQ(normal(degrees()), first);
 }
 
+TEST_F(DegreePhaseTest, NewRowOfALetterOutsideTheExamBoxIsAddedWhole) {
+  // The web holds BA1/A only: BA1/B is new although B is not in the Exam box.
+  db_->exec("delete from degree where fdegree = 'BA1' and fexamno = 'B'");
+  runPhase(exporting::exportDegrees, test::officeRunInputs(officeDir()));
+  EXPECT_EQ(db_->rows("select fdegree, fexamno, fdescpn, fexamname, ftotsub, ffaculty, fadyear, fadexamtyp, "
+                      "fmeyear, fmeexamtyp, fexamdate, fdbtype from degree where fdegree = 'BA1' order by fexamno"),
+            (std::vector<QStringList>{
+                {"BA1", "A", "Bachelor of Arts", "First Year", "5", "ART", "2024", "R", "2024", "R", "2024-03-15", "D"},
+                {"BA1", "B", "Bachelor of Arts", "Second Year", "6", "ART", "2024", "R", "2024", "R", "", "D"}}));
+}
+
 TEST_F(DegreePhaseTest, AltDegreeReplacesEveryCodeAndIsTheWholeList) {
   auto in = test::officeRunInputs(officeDir());
   in.altDegree = "XYZ";

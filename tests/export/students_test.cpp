@@ -35,7 +35,8 @@ class StudentPhaseTest : public MasterDataTest {
          {"R03", "S03", "BA1", "B", "C001", "Moved", "", "", "", "M", QDate(2000, 1, 1), false},
          // twice in the selection: the first line in the file's order wins
          {"R04", "S04", "BSC1", "A", "C001", "First Copy", "", "", "", "F", QDate(2002, 5, 6), false},
-         {"R04", "S05", "BSC1", "A", "C002", "Second Copy", "", "", "", "F", QDate(2002, 5, 6), false}});
+         // (an apostrophe in the sex, staged as a backquote in fsex and fgender)
+         {"R04", "S05", "BSC1", "A", "C002", "Second Copy", "", "", "", "'", QDate(2002, 5, 6), false}});
     test::writeOfficeStudimp(officeDir(), {{"R01", 7}, {"r02", 12345}, {"R04", 3}, {"R04", 9}});
     db_->exec(
         "insert into student (fregno, fdegree, fexamno, fcollcode, fname, fstudid, fslno, fphotopath, "
@@ -60,7 +61,7 @@ TEST_F(StudentPhaseTest, StagesRefreshesAndAddsStudentsOnceWithoutPhotoLinks) {
                 "R03|S03|BA1|B|C001|Moved||||M|M|2000-01-01||F",
                 "R02|S02|BA1|A|C002|New Name|New Father|New Mother|SC|M|M|||T",
                 "R04|S04|BSC1|A|C001|First Copy||||F|F|2002-05-06||F",
-                "R04|S05|BSC1|A|C002|Second Copy||||F|F|2002-05-06||F",
+                "R04|S05|BSC1|A|C002|Second Copy||||`|`|2002-05-06||F",
             }));
   const std::vector<QStringList> expected = {
       {"R01", "S01", "BA1", "A", "C001", "D`Souza Ann", "Peter D`Souza", "Mary O`Neil", "O`BC", "F", "F",
@@ -172,6 +173,21 @@ TEST_F(StudentPhaseTest, UpdatePhotoLinksAdmissionsSerialsAndPhotosOnlyWhereEmpt
   runPhase(exporting::exportStudents, in, "'BA1', 'BSC1'");
   EXPECT_EQ(links(), expectedStudents);
   EXPECT_EQ(admissions(), expectedAdmissions);
+}
+
+TEST_F(StudentPhaseTest, UpdatePhotoGivesPhotosToEveryStudentOfTheListedDegrees) {
+  // R05 and R06 are not in the office selection; their admissions name them.
+  db_->exec(
+      "insert into student (fregno, fdegree, fcollcode, fslno, fphotopath) values "
+      "('R05', 'BA1', 'C001', '0042', null), ('R06', 'MA1', 'C001', '0043', null);"
+      "insert into studadm (fdegree, fcollcode, fslno, fxregno, fphotopath) values "
+      "('BA1', 'C001', '0042', 'R05', 'adm/42.jpg'), ('MA1', 'C001', '0043', 'R06', 'adm/43.jpg')");
+  auto in = test::officeRunInputs(officeDir());
+  in.updatePhoto = true;
+  runPhase(exporting::exportStudents, in, "'BA1', 'BSC1'");
+  EXPECT_EQ(db_->rows("select fregno, ifnull(fphotopath, '-') from student where fregno in ('R05', 'R06') "
+                      "order by fregno"),
+            (std::vector<QStringList>{{"R05", "adm/42.jpg"}, {"R06", "-"}}));
 }
 
 TEST_F(StudentPhaseTest, UpdatePhotoWithoutStudimpFailsBeforeAnythingIsWritten) {
