@@ -20,6 +20,7 @@
 #include "export/app_export_run.h"
 #include "export/folder_lists.h"
 #include "export/phases/photos.h"
+#include "export/results/results_run.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
 #include "shell/text_boxes.h"
@@ -379,7 +380,21 @@ void ExportWindow::Export_Data_Photos() { listPhotos(*this); }
 
 void ExportWindow::Export_Data_Quick() {}
 void ExportWindow::Export_Data_Quick_Single_Folder() {}
-void ExportWindow::Export_Data_RV() {}
+void ExportWindow::Export_Data_RV() {
+  file_->setPath(dir_->path());
+  file_->setPattern(QStringLiteral("ND*.NET"));
+  results::ResultsInputs in;
+  in.folder = dir_->path();
+  in.collegeFrom = text_[4]->text();
+  in.collegeTo = text_[5]->text();
+  in.regFrom = text_[6]->text();
+  in.regTo = text_[7]->text();
+  in.resultsOnly = ticked(13);
+  in.rvOnly = ticked(25);
+  in.altDegreeTyped = text_[3]->text();
+  results::ResultsRun run(in, *this, file_->files(), [this](int row) { file_->setCurrentRow(row); });
+  run.run();
+}
 void ExportWindow::Export_Data() {}
 
 void ExportWindow::setCaption(const QString& caption) { setWindowTitle(caption); }
