@@ -167,3 +167,36 @@ TEST(PhotoRegisterNumber, NameUpToTheFirstDot) {
 }
 
 }  // namespace
+
+// The photo listing: every file under the listing root (hidden ones too), one
+// line each, in the office's form of its path and of its web-store path.
+TEST_F(PhotoUpdateTest, PhotoListingWalksTheTreeAndWritesOneLinePerFile) {
+  const QString root = storeDir_.path() + "/e/student_photos";
+  ASSERT_TRUE(QDir().mkpath(root + "/bsc/2015"));
+  ASSERT_TRUE(QDir().mkpath(root + "/ba"));
+  writeFile(root + "/top.jpg", "1");
+  writeFile(root + "/bsc/2015/R01.jpg", "22");
+  writeFile(root + "/bsc/2015/.hidden.jpg", "333");
+  writeFile(root + "/ba/R02.JPG", "4444");
+  const QString list = storeDir_.path() + "/e/photos.csv";
+  writeFile(list, "an earlier list\r\n");
+  test::setInstallValue("PhotoStore", "ListingRoot", root);
+  test::setInstallValue("PhotoStore", "ListingFile", list);
+
+  exporting::listPhotos(progress_);
+
+  EXPECT_EQ(readFile(list), QByteArray("student_photos\\top.jpg,student_photos\\wexlin\\top.jpg\r\n"
+                                       "student_photos\\ba\\R02.JPG,student_photos\\wexlin\\ba\\R02.JPG\r\n"
+                                       "student_photos\\bsc\\2015\\.hidden.jpg,student_photos\\wexlin\\bsc\\2015\\.hidden.jpg\r\n"
+                                       "student_photos\\bsc\\2015\\R01.jpg,student_photos\\wexlin\\bsc\\2015\\R01.jpg\r\n"));
+  // The caption names the last folder searched.
+  EXPECT_EQ(progress_.caption(), "Searching \n" + QDir::toNativeSeparators(root + "/bsc/2015") + "...");
+  EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
+  EXPECT_FALSE(progress_.busy());
+
+  // A list file that cannot be created is said, not passed over.
+  test::setInstallValue("PhotoStore", "ListingFile", storeDir_.path() + "/no/such/folder/photos.csv");
+  exporting::listPhotos(progress_);
+  ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+  EXPECT_TRUE(Dialogs::shownTexts()[0].startsWith("The photo list could not be created: "));
+}

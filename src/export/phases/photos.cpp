@@ -10,6 +10,7 @@
 #include "export/work_tables.h"
 #include "platform/dbase/error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/encoding/codepage.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
@@ -28,6 +29,65 @@ class BusyWhile {
  private:
   ProgressSink& p_;
 };
+
+// A place the installation names under [PhotoStore]. The office's own form
+// ("d:\student_photos") names no absolute place on this system: such a path is
+// taken below the program's folder, never below whatever folder the program
+// happened to be started from. Empty when the setting is blank.
+QString installedFolder(const QString& key, const QString& fallback) {
+  QString path = shell::session().install.value(QStringLiteral("PhotoStore"), key, fallback);
+  if (path.trimmed().isEmpty()) return {};
+  path = QDir::fromNativeSeparators(path.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (QDir::isRelativePath(path)) path = shell::session().programPath(path);
+  return QDir::cleanPath(path);
+}
+
+// A path below `base` in the office's form, folders joined by "\".
+QString officeRelative(const QString& base, const QString& path) {
+  return QDir(base).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+struct PhotoScan {
+  qint64 files = 0;
+  qint64 folders = 0;
+  qint64 bytes = 0;
+};
+
+// Scan_Photo_Folder: lists the files of one folder (hidden, system and
+// read-only ones too), then walks its subfolders. Each line is the file's path
+// below the root's parent, a comma, and the same path with the root replaced
+// by "student_photos\wexlin".
+PhotoScan scanPhotoFolder(const QString& folder, const QString& root, QFile& out, ProgressSink& progress) {
+  PhotoScan scan;
+  const QDir dir(folder);
+  const QFileInfoList files =
+      dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+  const QString rootParent = QFileInfo(root).absolutePath();
+  for (const QFileInfo& f : files) {
+    scan.bytes += f.size();
+    ++scan.files;
+    const QString line = officeRelative(rootParent, f.absoluteFilePath()) + QLatin1Char(',') +
+                         QStringLiteral("student_photos\\wexlin\\") + officeRelative(root, f.absoluteFilePath()) +
+                         QStringLiteral("\r\n");
+    if (out.write(encoding::toCodePage(line)) < 0)
+      throw ExportError(QStringLiteral("The photo list could not be written: ") +
+                        QDir::toNativeSeparators(out.fileName()));
+    progress.yieldToWindow();
+  }
+  progress.setCaption(QStringLiteral("Searching \n") + QDir::toNativeSeparators(folder) + QStringLiteral("..."));
+  ++scan.folders;
+  const QFileInfoList subfolders =
+      dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& sub : subfolders) {
+    progress.yieldToWindow();
+    if (sub.isSymLink()) continue;  // a link could lead the walk out of the tree, or round in a circle
+    const PhotoScan inner = scanPhotoFolder(sub.absoluteFilePath(), root, out, progress);
+    scan.files += inner.files;
+    scan.folders += inner.folders;
+    scan.bytes += inner.bytes;
+  }
+  return scan;
+}
 
 void copyPhoto(const QString& from, const QString& to) {
   // A source folder inside the store may hold the very file: replacing it by
@@ -76,15 +136,7 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
 }  // namespace
 
 QString photoStoreRoot() {
-  QString root = shell::session().install.value(QStringLiteral("PhotoStore"), QStringLiteral("Root"),
-                                                QStringLiteral("d:\\student_photos"));
-  if (root.trimmed().isEmpty()) return {};
-  // The office's own form ("d:\student_photos") names no absolute place on
-  // this system: such a root is taken below the program's folder, never below
-  // whatever folder the program happened to be started from.
-  root = QDir::fromNativeSeparators(root.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (QDir::isRelativePath(root)) root = shell::session().programPath(root);
-  return QDir::cleanPath(root);
+  return installedFolder(QStringLiteral("Root"), QStringLiteral("d:\\student_photos"));
 }
 
 void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {
@@ -118,7 +170,29 @@ void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {
   Dialogs::warning(QStringLiteral("Updated!!"));
 }
 
-// The photo listing of the window has no caller; it is kept as a no-op entry.
-void listPhotos(ProgressSink&) {}
+void listPhotos(ProgressSink& progress) {
+  const QString root = installedFolder(QStringLiteral("ListingRoot"), QStringLiteral("e:\\student_photos"));
+  const QString listPath = installedFolder(QStringLiteral("ListingFile"), QStringLiteral("e:\\photos.csv"));
+  if (root.isEmpty() || listPath.isEmpty()) {
+    Dialogs::warning(QStringLiteral("The photo listing's folder or list file is not set up."));
+    return;
+  }
+  BusyWhile busy(progress);
+  if (QFile::exists(listPath) && !QFile::remove(listPath)) {
+    Dialogs::warning(QStringLiteral("The photo list could not be replaced: ") + QDir::toNativeSeparators(listPath));
+    return;
+  }
+  QFile out(listPath);
+  if (!out.open(QIODevice::WriteOnly)) {
+    Dialogs::warning(QStringLiteral("The photo list could not be created: ") + QDir::toNativeSeparators(listPath));
+    return;
+  }
+  try {
+    if (QFileInfo(root).isDir()) scanPhotoFolder(root, root, out, progress);
+  } catch (const ExportError& e) {
+    Dialogs::warning(e.message());
+  }
+  out.close();
+}
 
 }  // namespace zemra::exporting
