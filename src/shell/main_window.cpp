@@ -195,6 +195,42 @@ void MainWindow::runCommand(const QString& entry) {
   // "&Misc", "&Reset Admission Module" and failed institution tests do nothing.
 }
 
+void MainWindow::OpenFormByButtonKey(const QString& key) {
+  static const QHash<QString, QString> windows = {
+      {"Purge", "FRMPURGE"},     {"MsgBox", "FRMMESSAGE"}, {"Freeze", "FRMFREEZE"},
+      {"PendList", "FRMPENDLIST"}, {"UserInfo", "FRMPASS"},
+  };
+  if (auto it = windows.find(key); it != windows.end()) WindowRegistry::instance().show(*it);
+}
+
+void MainWindow::OpenFormByMenuKey(const QString& key) {
+  static const QHash<QString, QString> windows = {
+      {"Export", "FRMEXP"},       {"Import", "FRMIMP"},        {"V1", "FRMVERIFY"},
+      {"V2", "FRMVERIFY2"},       {"V3", "FRMVERIFY3"},        {"V4", "FRMMISC"},
+      {"BE2", "FRMREGGEN"},       {"BE3", "FRMSTUDIDGEN"},     {"BE4", "FRMUPDMAINSYS"},
+      {"BE5", "FRMQPINDENT"},     {"BE6", "STUDSUB"},          {"PT1", "FRMDOWNLOAD"},
+      {"PT2", "FRMRENAMEPHOTOS"}, {"AE1", "FRMUPDPC"},         {"AE2", "SSPUPLOAD"},
+      {"PGA05", "PGSEATALLOTLIST"},
+  };
+  WindowRegistry& reg = WindowRegistry::instance();
+  if (auto it = windows.find(key); it != windows.end()) {
+    reg.show(*it);
+    return;
+  }
+  if (key == "BE7") {
+    reg.runOperation("imp_teach");
+    return;
+  }
+  const QString code = session().profile.instCode;
+  QString pg;
+  if (key == "PGA01") pg = code == "026" ? "PGAUPDCUMMARKS" : code == "023" ? "PGAUPDCUMMARKSWIN" : "";
+  else if (key == "PGA02" && code == "026") pg = "PGAGENMERIT";
+  else if (key == "PGA03" && code == "026") pg = "PGASEATALLOT";
+  else if (key == "PGA04" && code == "023") pg = "PGCANDLIST";
+  if (!pg.isEmpty()) reg.show(pg);
+  // "BE1", "BE8" and any other key do nothing.
+}
+
 void MainWindow::showDisplay(const QString& tag) {
   // The display reads its tag whenever it fills its seat table, its first
   // filling included: set it before the window shows.

@@ -46,6 +46,14 @@ class MainWindow : public QMainWindow {
   // What a menu entry does, by its object name ("N11", "N63", ...).
   void runCommand(const QString& entry);
 
+  // The window's two key dispatchers, written for tool-bar buttons and their
+  // drop-down items; the window has no tool bar and no control calls them.
+  // Each opens the window of a key ("Purge", "MsgBox", ... / "Export", "V1",
+  // "BE2", "PGA01", ...); an unknown key, or one whose institution test fails,
+  // does nothing.
+  void OpenFormByButtonKey(const QString& key);
+  void OpenFormByMenuKey(const QString& key);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -85,6 +85,52 @@ TEST_F(MainWindowTest, InstitutionSwitchesOfPostGraduateEntries) {
   }
 }
 
+TEST_F(MainWindowTest, KeyDispatchersOpenTheWindowOfTheirKey) {
+  // The registry outlives the test: the operation counts into a static.
+  static int teacherImports;
+  teacherImports = 0;
+  shell::WindowRegistry::instance().registerOperation("imp_teach", [] { ++teacherImports; });
+  struct Case {
+    bool button;
+    const char* code;
+    const char* key;
+    QStringList windows;
+  } cases[] = {
+      {true, "001", "Purge", {"FRMPURGE"}},        {true, "001", "MsgBox", {"FRMMESSAGE"}},
+      {true, "001", "Freeze", {"FRMFREEZE"}},      {true, "001", "PendList", {"FRMPENDLIST"}},
+      {true, "001", "UserInfo", {"FRMPASS"}},      {true, "001", "DownloadPhoto", {}},
+      {true, "001", "RenamePhoto", {}},            {true, "001", "Export", {}},
+      {false, "001", "Export", {"FRMEXP"}},        {false, "001", "Import", {"FRMIMP"}},
+      {false, "001", "V1", {"FRMVERIFY"}},         {false, "001", "V2", {"FRMVERIFY2"}},
+      {false, "001", "V3", {"FRMVERIFY3"}},        {false, "001", "V4", {"FRMMISC"}},
+      {false, "001", "BE1", {}},                   {false, "001", "BE2", {"FRMREGGEN"}},
+      {false, "001", "BE3", {"FRMSTUDIDGEN"}},     {false, "001", "BE4", {"FRMUPDMAINSYS"}},
+      {false, "001", "BE5", {"FRMQPINDENT"}},      {false, "001", "BE6", {"STUDSUB"}},
+      {false, "001", "BE7", {}},                   {false, "001", "BE8", {}},
+      {false, "001", "PT1", {"FRMDOWNLOAD"}},      {false, "001", "PT2", {"FRMRENAMEPHOTOS"}},
+      {false, "001", "AE1", {"FRMUPDPC"}},         {false, "001", "AE2", {"SSPUPLOAD"}},
+      {false, "026", "PGA01", {"PGAUPDCUMMARKS"}}, {false, "023", "PGA01", {"PGAUPDCUMMARKSWIN"}},
+      {false, "048", "PGA01", {}},                 {false, "026", "PGA02", {"PGAGENMERIT"}},
+      {false, "023", "PGA02", {}},                 {false, "026", "PGA03", {"PGASEATALLOT"}},
+      {false, "048", "PGA03", {}},                 {false, "023", "PGA04", {"PGCANDLIST"}},
+      {false, "048", "PGA04", {}},                 {false, "999", "PGA05", {"PGSEATALLOTLIST"}},
+      {false, "001", "Purge", {}},                 {false, "001", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button ? "button " : "menu ") + c.code + " " + c.key);
+    shell::WindowRegistry::instance().closeAll();
+    shell::session().profile.instCode = c.code;
+    if (c.button)
+      main_->OpenFormByButtonKey(c.key);
+    else
+      main_->OpenFormByMenuKey(c.key);
+    QStringList names;
+    for (QMdiSubWindow* s : main_->mdiArea()->subWindowList()) names << s->widget()->objectName();
+    EXPECT_EQ(names, c.windows);
+  }
+  EXPECT_EQ(teacherImports, 1);  // "BE7" runs the teacher import of the main window
+}
+
 TEST_F(MainWindowTest, RunQueryOnlyForTheAdminAccount) {
   shell::session().profile.dbUser = "tarnova3_vemo";
   main_->runCommand("N3A");
