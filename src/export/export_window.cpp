@@ -21,6 +21,7 @@
 #include "export/folder_lists.h"
 #include "export/phases/photos.h"
 #include "export/results/results_run.h"
+#include "export/setup/setup_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
 #include "shell/text_boxes.h"
@@ -378,8 +379,10 @@ void ExportWindow::Export_Data_Photosupd() {
 
 void ExportWindow::Export_Data_Photos() { listPhotos(*this); }
 
-void ExportWindow::Export_Data_Quick() {}
-void ExportWindow::Export_Data_Quick_Single_Folder() {}
+void ExportWindow::Export_Data_Quick() { exportMarksSetup(*this, *this, SetupVariant::FolderWalk); }
+void ExportWindow::Export_Data_Quick_Single_Folder() {
+  exportMarksSetup(*this, *this, SetupVariant::SingleFolder);
+}
 void ExportWindow::Export_Data_RV() {
   file_->setPath(dir_->path());
   file_->setPattern(QStringLiteral("ND*.NET"));
@@ -395,7 +398,7 @@ void ExportWindow::Export_Data_RV() {
   results::ResultsRun run(in, *this, file_->files(), [this](int row) { file_->setCurrentRow(row); });
   run.run();
 }
-void ExportWindow::Export_Data() {}
+void ExportWindow::Export_Data() { exportMarksSetupRowByRow(*this, *this); }
 
 void ExportWindow::setCaption(const QString& caption) { setWindowTitle(caption); }
 QString ExportWindow::caption() const { return windowTitle(); }
