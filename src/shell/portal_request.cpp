@@ -61,12 +61,34 @@ QString postPortalRequest(const PortalTarget& target, const QString& action) {
   return QString::fromUtf8(answer.body);
 }
 
+QString portalResponseGuid(const QString& response) {
+  if (response.trimmed().isEmpty()) return {};
+  const int at = response.indexOf(QLatin1String("GUID GUID"));
+  if (at < 0) return {};
+  const int from = at + 12;
+  if (from > response.size()) return {};
+  const int quote = response.indexOf(QLatin1Char('"'), from);
+  return response.mid(from, quote < 0 ? -1 : quote - from);
+}
+
+namespace {
+PortalCompletion& completion() {
+  static PortalCompletion c;
+  return c;
+}
+}  // namespace
+
+const PortalCompletion& lastPortalCompletion() { return completion(); }
+
 QString portalHttpRequest(const QString& action, const QString& list, bool async) {
-  // The list and the asynchronous flag are part of the request's interface but
-  // change nothing in what is sent or returned.
+  // The list is part of the request's interface but changes nothing in what is
+  // sent. The request is always answered before it returns; in the
+  // asynchronous mode the completion step then keeps the answer and the text
+  // it names.
   Q_UNUSED(list);
-  Q_UNUSED(async);
-  return postPortalRequest(PortalTarget::fromSession(), action);
+  const QString answer = postPortalRequest(PortalTarget::fromSession(), action);
+  if (async) completion() = PortalCompletion{answer, portalResponseGuid(answer)};
+  return answer;
 }
 
 }  // namespace zemra::shell

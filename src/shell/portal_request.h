@@ -54,4 +54,15 @@ QString postPortalRequest(const PortalTarget& target, const QString& action);
 // the request is answered the same way). Target from the session.
 QString portalHttpRequest(const QString& action, const QString& list = {}, bool async = false);
 
+// The completion step of an asynchronous request: it keeps the answer and the
+// text that starts 12 characters after the first "GUID GUID" and runs to the
+// next double quote (empty for a blank answer or one without it). Nothing
+// reads them further.
+struct PortalCompletion {
+  QString response;
+  QString guid;
+};
+QString portalResponseGuid(const QString& response);
+const PortalCompletion& lastPortalCompletion();
+
 }  // namespace zemra::shell

@@ -112,6 +112,23 @@ TEST(PortalRequest, FailuresReachTheCaller) {
   }
 }
 
+TEST(PortalRequest, CompletionTakesTheTextAfterTheFirstGuidPair) {
+  struct Case {
+    QString response, guid;
+  } cases[] = {
+      {"xx GUID GUID: 7F3A\"rest\"", "F3A"},      // 12 after the start, to the next quote
+      {"GUID GUID GUID GUID abc\"", "ID GUID abc"},  // the first pair counts
+      {"GUID GUID\"", ""},                          // ends before the start
+      {"GUID GUID   tail", "tail"},                // no quote: to the end
+      {"no marker\"", ""},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.response.toStdString());
+    EXPECT_EQ(shell::portalResponseGuid(c.response), c.guid);
+  }
+}
+
 TEST(PortalRequest, SessionGivesHostInstitutionAndDatabase) {
   test::HttpTestServer server;
   server.answer("/result_sms_push.php", "success");
@@ -132,6 +149,14 @@ TEST(PortalRequest, SessionGivesHostInstitutionAndDatabase) {
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].target,
             "/result_sms_push.php?funivcode=008&fdbname=tarnova3_inst008");
+  EXPECT_EQ(shell::lastPortalCompletion().response, QString());  // only the asynchronous mode completes
+
+  // The asynchronous mode returns the same answer and completes it.
+  const QString page = "GUID GUID : a1b2\" done";
+  server.answer("/result_sms_push.php", page.toUtf8());
+  EXPECT_EQ(shell::portalHttpRequest("RE1", "", true), page);
+  EXPECT_EQ(shell::lastPortalCompletion().response, page);
+  EXPECT_EQ(shell::lastPortalCompletion().guid, "a1b2");
   s.setProgramFolder(QString());
   s.reset();
 }
