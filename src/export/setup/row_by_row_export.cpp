@@ -40,8 +40,16 @@ const IaFile* fileOf(const QString& name) {
 
 QString backquoted(QString text) { return text.replace(QLatin1Char('\''), QLatin1Char('`')); }
 
+// Every value goes in as text: an empty or Null field as the empty text, not
+// as NULL.
+QSqlQuery exec(const QSqlDatabase& web, const QString& sql, QVariantList params) {
+  for (QVariant& v : params)
+    if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QVariant(QStringLiteral(""));
+  return shell::runSql(web, sql, params);
+}
+
 bool found(const QSqlDatabase& web, const QString& sql, const QVariantList& params) {
-  QSqlQuery q = shell::runSql(web, sql, params);
+  QSqlQuery q = exec(web, sql, params);
   return q.next();
 }
 
@@ -168,7 +176,7 @@ void RowByRowSetupExport::college(const dbase::Cursor& c) {
   const QString name = backquoted(setupNameText(c, "fcollname"));
   const QString town = setupText(c, "ftown");
   if (found(web, QStringLiteral("select * from college where fcollcode = ?"), {code})) {
-    shell::runSql(web, QStringLiteral("update college set fcollname = ?, ftown = ? where fcollcode = ?"),
+    exec(web, QStringLiteral("update college set fcollname = ?, ftown = ? where fcollcode = ?"),
                   {name, town, code});
     return;
   }
@@ -179,12 +187,12 @@ void RowByRowSetupExport::college(const dbase::Cursor& c) {
         "The initial key of college logins is not set up ([CollegeLogins] InitialKeyWord in "
         "ZemraInstall.ini). College ") +
                       code + QStringLiteral(" was not exported."));
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert into college (fcollcode, fcollname, ftown, fdeleted) values (?, ?, ?, 'F')"),
                 {code, name, town});
   // A login "admin" that the code already has (left from an earlier college
   // of that code) is kept.
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert ignore into s_sysdb (internal_code, college_code, sysusr, sysusrkey, "
                                "user_type, real_name, email_id, user_theme, fdeleted) values (?, ?, 'admin', ?, 14, "
                                "'admin', '.', 'Switch Theme', 'F')"),
@@ -199,7 +207,7 @@ void RowByRowSetupExport::degree(const dbase::Cursor& c) {
   auto t = [&c](const char* column) { return setupText(c, column); };
   const QString examDate = backquoted(t("fexamdate"));
   if (found(web, QStringLiteral("select * from degree where fdegree = ? and fexamno = ?"), {code, letter})) {
-    shell::runSql(web,
+    exec(web,
                   QStringLiteral("update degree set fdescpn = ?, fexamname = ?, ftotsub = ?, ffaculty = ?, "
                                  "fadyear = ?, fadexamtyp = ?, fmeyear = ?, fmeexamtyp = ?, fexamdate = ?, "
                                  "fdbtype = 'D' where fdegree = ? and fexamno = ?"),
@@ -207,7 +215,7 @@ void RowByRowSetupExport::degree(const dbase::Cursor& c) {
                    t("fmeyear"), t("fmeexamtyp"), examDate, code, letter});
     return;
   }
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert into degree (fdegree, fdescpn, fexamno, fexamname, ftotsub, ffaculty, fadyear, "
                                "fadexamtyp, fmeyear, fmeexamtyp, fexamdate, fdbtype) values (?, ?, ?, ?, ?, ?, ?, ?, "
                                "?, ?, ?, 'D')"),
@@ -231,7 +239,7 @@ void RowByRowSetupExport::subject(const dbase::Cursor& c) {
             QStringLiteral("select * from subject where fdegree = ? and fexamno = ? and fsubcode = ? and "
                            "fssubcode = ?"),
             {code, letter, subcode, ssubcode})) {
-    shell::runSql(web,
+    exec(web,
                   QStringLiteral("update subject set fsubname = ?, fssubname = ?, fsmaxmarks = ?, fshortname = ?, "
                                  "ftheory = ?, fintass = ?, fretain = ?, fmandatory = ?, fcsubcode = ?, fqpcode = ?, "
                                  "fvalmax = ?, fsuspend = ? where fdegree = ? and fexamno = ? and fsubcode = ? and "
@@ -242,7 +250,7 @@ void RowByRowSetupExport::subject(const dbase::Cursor& c) {
     return;
   }
   const QString session = t("fsession");
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert into subject (fdegree, fexamno, fsubcode, fsubname, fssubcode, fssubname, "
                                "fsmaxmarks, fshortname, ftheory, fintass, fretain, fmandatory, fcsubcode, fdoe, "
                                "fsession, fqpcode, fvalmax, fsuspend) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -264,7 +272,7 @@ void RowByRowSetupExport::student(const dbase::Cursor& c) {
     return;
   // A student on the web under another college is left as he is (the
   // register number is the table's key).
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert ignore into student (fregno, fdegree, fexamno, fcollcode, fname) values "
                                "(?, ?, ?, ?, ?)"),
                 {regNo, degreeOf(t("fdegree")), t("fexamno"), college, name});
@@ -287,7 +295,7 @@ void RowByRowSetupExport::markSlot(const dbase::Cursor& c, qint64 remaining) {
     return;
   // A slot of the candidate and paper under another college is left as it
   // is, its mark included (the slot's key has no college).
-  shell::runSql(web,
+  exec(web,
                 QStringLiteral("insert ignore into marks (fdegree, fexamno, fcollcode, fregno, fsubcode, fpresent, "
                                "fmarks) values (?, ?, ?, ?, ?, null, -1)"),
                 {code, letter, college, regNo, subcode});
