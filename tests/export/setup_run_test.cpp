@@ -157,6 +157,11 @@ TEST_F(SetupRunTest, FolderWalkExportsEachSubfolderWithItsNameInTheCaption) {
   EXPECT_TRUE(captions.captions.contains("SEM2 - Export Utility . . . Processing IAMARKS C002-RC002-ENG1-0"));
   EXPECT_TRUE(captions.captions.contains("SEM1 - Exporting to Web marks"));
   EXPECT_EQ(captions.captions.last(), QString("Export Utility . . ."));
+  // Each subfolder starts with the bar hidden; SEM3 has no file to show it
+  // again. The last pass left it full.
+  EXPECT_FALSE(captions.visible());
+  EXPECT_EQ(captions.percent(), 100);
+  EXPECT_FALSE(captions.busy());
 
   // SEM2 now holds another examination of BA2: SEM1 is exported again, SEM2 refused.
   writeIaSetup(officeDir() + "/SEM1", "BA1", "C003", 2024);
