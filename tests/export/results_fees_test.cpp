@@ -153,6 +153,17 @@ TEST_F(RevaluationFeesTest, ConfirmationsShowFractionsAndBadNumbersEndTheRunWith
       EXPECT_EQ(e.message(), QString(c.error));
     }
   }
+
+  // A stored day count beyond 16 bits is the same error, not a silently changed count.
+  db_->exec("insert into degree (fdegree, fexamno, frvfee, frvdays) values ('BA1', 'A', 100, 40000)");
+  Dialogs::reset();
+  try {
+    settleRevaluationFees(*examFor(inputs()));
+    ADD_FAILURE() << "no error";
+  } catch (const exporting::ExportError& e) {
+    EXPECT_EQ(e.message(), QString("Overflow"));
+  }
+  EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
 }
 
 // Last dates and fee lines of the candidates.

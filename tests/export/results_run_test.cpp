@@ -79,6 +79,20 @@ TEST_F(ResultsRunTest, ExportsASetAndReportsSuccess) {
   EXPECT_EQ(progress_.captions.last(), QString("Export Utility . . ."));
   EXPECT_FALSE(progress_.busy());
   EXPECT_FALSE(shell::mainConnection().isOpen());
+
+  // A second run over the same folder adds nothing and keeps the result dates.
+  db_->exec("update degexam set fresultdate = '2020-01-01'; update degree set fresultdate = '2020-01-02'");
+  const auto before = db_->rows(
+      "select (select group_concat(concat_ws('/', fdegree, fresultdate, fresultorder)) from degree), "
+      "(select group_concat(concat_ws('/', fdegree, fresultdate)) from degexam), "
+      "(select count(*) from student), (select count(*) from res_fee), (select count(*) from college)");
+  Dialogs::reset();
+  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Finished);
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(db_->rows("select (select group_concat(concat_ws('/', fdegree, fresultdate, fresultorder)) from degree), "
+                      "(select group_concat(concat_ws('/', fdegree, fresultdate)) from degexam), "
+                      "(select count(*) from student), (select count(*) from res_fee), (select count(*) from college)"),
+            before);
 }
 
 TEST_F(ResultsRunTest, AFolderWithoutExamFileSetsStillReportsSuccess) {

@@ -65,9 +65,8 @@ bool settleRevaluationFees(ResultsExam& exam) {
         {exam.examDegree, exam.examLetter});
     if (q.next()) {
       auto fee = [&q](const char* name) { return q.value(QString::fromLatin1(name)).toDouble(); };
-      auto days = [&q](const char* name) {
-        return qint16(std::clamp<qlonglong>(q.value(QString::fromLatin1(name)).toLongLong(), -32768, 32767));
-      };
+      // Day counts are 16-bit as the office keeps them; a larger stored value is an error.
+      auto days = [&q](const char* name) { return dayCountFromText(q.value(QString::fromLatin1(name)).toString()); };
       exam.fees = {fee("frvfee"), fee("frtfee"), fee("fxeroxfee"), fee("fcvfee"), fee("frifee")};
       exam.days = {days("frvdays"), days("frtdays"), days("fxrdays"), days("fcvdays"), days("fridays")};
     }
