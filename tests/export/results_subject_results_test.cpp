@@ -1,13 +1,24 @@
 // The subject results of a results export: the staged line, the earlier rows
 // removed and kept, pass months, withheld remarks and revaluation types, the
 // class group of institution "027", the credits, and RV Only.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "export/export_window.h"
+#include "export/folder_lists.h"
 
 #include "export/results/results_steps.h"
 #include "export/results/subject_results.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "platform/dialogs/dialogs.h"
 #include "support/result_marks_office.h"
+#include "support/results_office.h"
 
 using namespace zemra;
 using exporting::results::exportRevaluationCases;
@@ -230,6 +241,91 @@ TEST_F(SubjectResultsTest, NoResultInRangeTouchesNothing) {
   EXPECT_EQ(results(), before);
   EXPECT_EQ(details(), (std::vector<QStringList>{{"R1", "ENG1", "9"}}));
   EXPECT_EQ(db_->scalar("select fcorrtype from res_fee").toString(), QString("RV"));
+}
+
+// From the export window: "Results / RV", a folder, Results Only, "&Update";
+// then again with RV Only for the candidate under revaluation; then a run
+// whose mark details cannot be read, which leaves the published rows.
+class ResultMarksWindowTest : public test::ResultsTest {
+ protected:
+  void SetUp() override {
+    ResultsTest::SetUp();
+    if (IsSkipped()) return;
+    set_.rvdeg = {test::rvdegRow("BA1")};
+    set_.rvstud = {{"R1", "BA1", "A", "C01", "Ann", "", "", QDate(2024, 1, 25), QVariant()},
+                   {"R2", "BA1", "A", "C01", "Ben", "", "", QDate(2024, 1, 25), QVariant()}};
+    set_.rvcoll = {{"C01", "First College", "Town"}};
+    set_.rvsub = {{"BA1", "A", "101", "Poetry", "Poetry", "I", "1", "Theory", 80, "Q1011", true, false, false, 4}};
+    writeMarks("61", "62", "45", "50");
+    tables_.mresult = {{"BA1", "A", "R2", "101", "RV"}};
+    tables_.tabulate = {{"BA1", "A", "R1", "1011", "REG1", "P1", "B1"}, {"BA1", "A", "R2", "1011", "REG2", "P2", "B2"}};
+    test::writeFolderTables(officeDir(), tables_);
+  }
+  void writeMarks(const char* tot1, const char* tot2, const char* det1, const char* det2) {
+    set_.rvmark.clear();
+    for (const auto& [regno, total] : {std::pair{"R1", tot1}, std::pair{"R2", tot2}}) {
+      QVariantList row{regno, "BA1", "S1", "A", "101"};
+      for (int i = 0; i < 22; ++i) row << QVariant();
+      row[16] = total;  // FTOTMARKS
+      set_.rvmark << row;
+    }
+    set_.rvdet = {{"R1", "BA1", "S1", "A", "1011", "Theory", det1}, {"R2", "BA1", "S1", "A", "1011", "Theory", det2}};
+    test::writeExamFileSet(officeDir(), set_);
+  }
+  void runFromWindow(bool rvOnly) {
+    exporting::ExportWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    auto* type = window.findChild<QComboBox*>("CMB(0)");
+    ASSERT_TRUE(type);
+    type->setCurrentIndex(type->findText("Results / RV"));
+    emit type->textActivated(type->currentText());
+    window.findChild<exporting::FolderList*>("Dir1")->setPath(officeDir());
+    window.findChild<QCheckBox*>("chk(13)")->setChecked(true);
+    window.findChild<QCheckBox*>("chk(25)")->setChecked(rvOnly);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);
+  }
+  std::string published() const {
+    QStringList out;
+    for (const QStringList& r : db_->rows("select concat_ws('/', fregno, fsubcode, ftotmarks, ifnull(fcredits, '-')) "
+                                          "from resmarks order by fregno"))
+      out << r[0];
+    for (const QStringList& r :
+         db_->rows("select concat_ws('/', fregno, fsubcode, fmarks, ifnull(fqpcode, '-'), ifnull(fbundleno, '-')) "
+                   "from resmarksdet order by fregno"))
+      out << r[0];
+    return out.join(" ").toStdString();
+  }
+  test::ExamFileSet set_;
+  test::FolderTables tables_;
+};
+
+TEST_F(ResultMarksWindowTest, PublishesAndReplacesResultsFromTheExportWindow) {
+  runFromWindow(false);
+  EXPECT_EQ(dialogs::Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(published(), "R1/101/61/- R2/101/62/- R1/1011/45/Q1011/B1 R2/1011/50/Q1011/B2");
+
+  // Again with new marks and RV Only: only R2, listed in MRESULT, is replaced.
+  writeMarks("71", "72", "55", "60");
+  dialogs::Dialogs::reset();
+  runFromWindow(true);
+  EXPECT_EQ(dialogs::Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(published(), "R1/101/61/- R2/101/72/- R1/1011/45/Q1011/B1 R2/1011/60/Q1011/B2");
+
+  // Mark details without their marks: the error is shown, and R2's results
+  // and details, removed for replacement, are back as they were.
+  test::writeDbf(officeDir(), test::examFileName(set_, "NE"),
+                 {{"FREGNO", 'C', 12}, {"FDEGREE", 'C', 15}, {"FSCHEME", 'C', 10}, {"FEXAMNO", 'C', 1},
+                  {"FSUBCODE", 'C', 10}, {"FSSUBNAME", 'C', 30}},
+                 {{"R2", "BA1", "S1", "A", "1011", "Theory"}});
+  dialogs::Dialogs::reset();
+  runFromWindow(true);
+  ASSERT_EQ(dialogs::Dialogs::shown().size(), 1u);
+  EXPECT_EQ(dialogs::Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_TRUE(dialogs::Dialogs::shown()[0].text.contains("fmarks", Qt::CaseInsensitive))
+      << dialogs::Dialogs::shown()[0].text.toStdString();
+  EXPECT_EQ(published(), "R1/101/61/- R2/101/72/- R1/1011/45/Q1011/B1 R2/1011/60/Q1011/B2");
 }
 
 }  // namespace
