@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/session.h"
+#include "support/http_test_server.h"
 #include "support/results_office.h"
 
 using namespace zemra;
@@ -220,6 +222,46 @@ TEST_F(ResultsRunTest, ASetWithoutADegreeRowForItsLetterIsLeftOut) {
             (QStringList{"No degree of exam C in NDC2024.NET: its results were not exported", "Exported Successfully"}));
   EXPECT_EQ(examDates(), QStringList{"BA1/A/2024/R/NOV 2024/NOV`24"});
   EXPECT_FALSE(webDegrees().contains("MA1/D"));
+}
+
+// The result notification comes after the last set, for the institutions
+// that have it; a portal that cannot be reached ends the run as an error with
+// the data already exported.
+TEST_F(ResultsRunTest, TheNotificationFollowsTheLastSetAndItsFailureIsTheRunsError) {
+  auto pointPortalAt = [](quint16 port) {
+    test::setInstallValue("Portal", "Host", "127.0.0.1");
+    test::setInstallValue("Portal", "Port", QString::number(port));
+    test::setInstallValue("Portal", "Scheme", "http");
+  };
+  {
+    test::HttpTestServer portal;
+    portal.answer("/result_sms_push.php", "success");
+    portal.answer("/cronjob_sendsms.php", "queued");
+    pointPortalAt(portal.port());
+    setInstitution("008");
+    EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Finished);
+    EXPECT_EQ(portal.requests().size(), 2u);
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+    const int finished = progress_.captions.indexOf("Export Utility...Uploading Finished...");
+    const int pushing = progress_.captions.indexOf("Export Utility...SMS Data Pushing Started...");
+    EXPECT_GE(finished, 0);
+    EXPECT_GT(pushing, finished);
+  }
+  quint16 closedPort = 0;
+  {
+    QTcpServer s;
+    ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
+    closedPort = s.serverPort();
+  }
+  pointPortalAt(closedPort);
+  db_->exec("delete from degexam");
+  Dialogs::reset();
+  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Failed);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_NE(Dialogs::shown()[0].text, QString("Exported Successfully"));
+  EXPECT_EQ(examDates(), QStringList{"BA1/A/2024/R/NOV 2024/NOV`24"});
+  EXPECT_FALSE(progress_.busy());
 }
 
 // The operator's way: "Results / RV", a folder, Results Only and an Alt
