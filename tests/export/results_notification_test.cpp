@@ -10,6 +10,7 @@
 #include "shell/session.h"
 #include "support/http_test_server.h"
 #include "support/result_marks_office.h"
+#include "support/results_office.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -98,6 +99,54 @@ TEST_F(ResultNotificationTest, PortalThatCannotBeReachedIsAnErrorForTheRun) {
   Dialogs::reset();
   EXPECT_THROW(pushResultNotification(progress_), shell::PortalRequestError);
   EXPECT_TRUE(Dialogs::shown().empty());
+}
+
+// At the end of a run over a folder without exam file sets: the notification
+// still goes, its warning comes before the success message, and a portal
+// that cannot be reached ends the run with the error instead.
+class ResultNotificationRunTest : public test::ResultsTest {};
+
+TEST_F(ResultNotificationRunTest, RunEndsWithTheNotificationOfItsInstitution) {
+  struct Case {
+    const char* name;
+    bool reachable;
+    const char* answer;
+    QStringList shown;
+    exporting::results::ResultsEnd end;
+  } cases[] = {
+      {"messages sent", true, "success", {"Exported Successfully"}, exporting::results::ResultsEnd::Finished},
+      {"nothing to send", true, "none",
+       {"No Information to Push SMS Notification", "Exported Successfully"},
+       exporting::results::ResultsEnd::Finished},
+      {"portal down", false, "", {}, exporting::results::ResultsEnd::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::HttpTestServer portal;
+    portal.answer("/result_sms_push.php", c.answer);
+    quint16 port = portal.port();
+    if (!c.reachable) {
+      QTcpServer s;
+      ASSERT_TRUE(s.listen(QHostAddress::LocalHost));
+      port = s.serverPort();
+    }
+    test::setInstallValue("Portal", "Host", "127.0.0.1");
+    test::setInstallValue("Portal", "Port", QString::number(port));
+    setInstitution("003");
+    Dialogs::reset();
+    progress_.captions.clear();
+    EXPECT_EQ(runExport(inputs()), c.end);
+    if (c.reachable) {
+      EXPECT_EQ(Dialogs::shownTexts(), c.shown);
+      EXPECT_EQ(progress_.captions.value(1).toStdString(), "Export Utility...SMS Data Pushing Started...");
+      EXPECT_EQ(progress_.captions.last().toStdString(), "Export Utility . . .");
+    } else {
+      ASSERT_EQ(Dialogs::shown().size(), 1u);
+      EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+      EXPECT_NE(Dialogs::shown()[0].text.toStdString(), "Exported Successfully");
+    }
+    EXPECT_EQ(portal.requests().size(), std::string(c.answer) == "success" ? 2u : c.reachable ? 1u : 0u);
+  }
 }
 
 }  // namespace
