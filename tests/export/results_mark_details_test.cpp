@@ -123,6 +123,18 @@ TEST_F(MarkDetailsTest, RangesAndRvOnlyNarrowTheCandidates) {
   }
 }
 
+TEST_F(MarkDetailsTest, WithoutNewDetailsTheCodesStillReachTheRowsOfEarlierRuns) {
+  test::writeMarkDetails(dbfs(), {});
+  db_->exec(
+      "insert into resmarksdet (fregno, fdegree, fexamno, fsubcode, fssubname, fyear, fexamtype, fmarks, fdeleted) "
+      "values ('R2', 'BA1', 'A', '1011', 'Theory', '2024', 'M', '33', 'F')");
+  exportMarkDetails(newExam());
+  EXPECT_TRUE(test::stagingText("resdet.csv").isNull());
+  EXPECT_EQ(details(), (std::vector<QStringList>{{"R1", "BA1", "1011", "Theory", "30", "2023", "-", "-", "-", "-"},
+                                                 {"R2", "BA1", "1011", "Theory", "33", "2024", "Q1011", "P3", "REG3",
+                                                  "B3"}}));
+}
+
 TEST_F(MarkDetailsTest, ReplacementOfEarlierRowsIsCommittedOnlyWithTheNewDetails) {
   test::writeSubjectResults(dbfs(), {{.regno = "R1", .subcode = "101", .totmarks = 75}});
   db_->exec("insert into student (fregno, fdegree, fexamno, fcollcode) values ('R1', 'BA1', 'A', 'C01')");
