@@ -212,6 +212,38 @@ TEST_F(ResultsRunTest, AnErrorIsShownWithItsDescriptionAndEndsTheRun) {
   EXPECT_FALSE(progress_.busy());
 }
 
+// Earlier subject results and mark details are removed before the new ones
+// load; when the run fails in between, they are there as before.
+TEST_F(ResultsRunTest, AFailureBeforeTheNewMarkDetailsLeavesTheEarlierResults) {
+  QVariantList mark{"R1", "BA1", "S1", "A", "ENG", "45"};
+  while (mark.size() < test::rvmarkFields().size()) mark << QVariant();
+  set_.rvmark = {mark};
+  test::writeExamFileSet(officeDir(), set_);
+  // The mark details file lacks its marks field.
+  test::writeDbf(officeDir(), "NEA2024.NET",
+                 {{"FREGNO", 'C', 12}, {"FDEGREE", 'C', 15}, {"FSCHEME", 'C', 10}, {"FEXAMNO", 'C', 1},
+                  {"FSUBCODE", 'C', 10}, {"FSSUBNAME", 'C', 30}},
+                 {{"R1", "BA1", "S1", "A", "ENG", "Paper"}});
+  db_->exec(
+      "insert into student (fregno, fdegree, fcollcode) values ('R1', 'BA1', 'C01');"
+      "insert into res_fee (fdegree, fexamno, fregno, fyear, fexamtype, fcollcode, fresultdate) "
+      "values ('BA1', 'A', 'R1', '2024', 'R', 'C01', '2024-01-01');"
+      "insert into resmarks (fregno, fdegree, fexamno, fsubcode, fyear, fexamtype, ftotmarks, fdeleted) "
+      "values ('R1', 'BA1', 'A', 'OLD', '2024', 'R', 'old', 'F');"
+      "insert into resmarksdet (fregno, fdegree, fexamno, fsubcode, fssubname, fyear, fexamtype, fmarks, fdeleted) "
+      "values ('R1', 'BA1', 'A', 'OLD1', 'Paper', '2024', 'R', '9', 'F')");
+  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Failed);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_TRUE(Dialogs::shown()[0].text.contains("FMARKS", Qt::CaseInsensitive)) << Dialogs::shown()[0].text.toStdString();
+  // Whatever the shared connection does next (here a commit) keeps them.
+  ASSERT_TRUE(shell::mainConnection().isOpen());
+  shell::mainConnection().commit();
+  EXPECT_EQ(db_->rows("select concat_ws('/', fregno, fsubcode, ftotmarks) from resmarks order by 1"),
+            (std::vector<QStringList>{{"R1/OLD/old"}}));
+  EXPECT_EQ(db_->rows("select concat_ws('/', fregno, fsubcode, fmarks) from resmarksdet order by 1"),
+            (std::vector<QStringList>{{"R1/OLD1/9"}}));
+}
+
 TEST_F(ResultsRunTest, ASetWithoutADegreeRowForItsLetterIsLeftOut) {
   test::ExamFileSet other = set_;
   other.letter = "C";
