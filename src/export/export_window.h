@@ -45,8 +45,8 @@ class ExportWindow : public QWidget, public ProgressSink {
   virtual void Export_Data_Photosupd();
   virtual void Export_Data_Photos();
   // Marks set-up and results exports: "I.A. Marks", "Practical Marks" and
-  // "Theory Marks" per subfolder or for the folder alone, "Results / RV".
-  // They do nothing yet.
+  // "Theory Marks" per subfolder or for the folder alone, "Results / RV", and
+  // the row-by-row set-up export that no command runs.
   virtual void Export_Data_Quick();
   virtual void Export_Data_Quick_Single_Folder();
   virtual void Export_Data_RV();

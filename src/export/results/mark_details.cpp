@@ -56,14 +56,6 @@ void loadMarkDetails(ResultsExam& exam) {
   exam.closeFolder();
 }
 
-// The degree code of a tabulation line: the exam degree; without one the Alt
-// Degree box as typed when it holds more than blanks; else the row's own code.
-QString tabulationLineDegree(const ResultsExam& exam, const QString& rowDegree) {
-  if (!exam.examDegree.isEmpty()) return exam.examDegree;
-  if (!exam.in.altDegreeTyped.trimmed().isEmpty()) return exam.in.altDegreeTyped;
-  return rowDegree;
-}
-
 void loadTabulationCodes(ResultsExam& exam) {
   const ResultsInputs& in = exam.in;
   // A tabulation row's subject code is the subject code followed by the
@@ -96,7 +88,7 @@ void loadTabulationCodes(ResultsExam& exam) {
       caption = QStringLiteral("Export Utility . . . Processing ressubject...") + exam.examLetter +
                 QStringLiteral(" - ") + degree + QStringLiteral(", ") + t(1) + QStringLiteral(", ") + t(2) +
                 QStringLiteral(", ") + t(3);
-      out.writeRow(QStringList{tabulationLineDegree(exam, degree), t(1), t(2), t(3), t(4), t(7), t(5), t(6),
+      out.writeRow(QStringList{exam.examLineDegree(degree), t(1), t(2), t(3), t(4), t(7), t(5), t(6),
                                QStringLiteral("F")});
     }
     rows.step(caption);

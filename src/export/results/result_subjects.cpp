@@ -27,14 +27,6 @@ QString flag(const dbase::Cursor& c, const char* name) {
   return c.text(QString::fromLatin1(name)).left(1);
 }
 
-// The degree code of a subject line: the exam degree; without one the Alt
-// Degree box as typed when it holds more than blanks; else the row's own code.
-QString subjectLineDegree(const ResultsExam& exam, const QString& rowDegree) {
-  if (!exam.examDegree.isEmpty()) return exam.examDegree;
-  if (!exam.in.altDegreeTyped.trimmed().isEmpty()) return exam.in.altDegreeTyped;
-  return rowDegree;
-}
-
 // One pass over rvsub (the subjects) or SUBJECT (the credits).
 void subjectPass(ResultsExam& exam, bool credits) {
   if (!credits) exam.progress.yieldToWindow();
@@ -54,7 +46,7 @@ void subjectPass(ResultsExam& exam, bool credits) {
                 QStringLiteral(" - ") + degree + QStringLiteral(", ") + subcode;
       if (!c.text(QStringLiteral("fsubname")).trimmed().isEmpty()) {
         const QString maxMarks = c.text(QStringLiteral("fsmaxmarks"));
-        QStringList line{subjectLineDegree(exam, degree),
+        QStringList line{exam.examLineDegree(degree),
                          c.text(QStringLiteral("fexamno")),
                          subcode,
                          c.text(QStringLiteral("fmarkdesc1")) + QLatin1Char(' ') + c.text(QStringLiteral("fmarkdesc2")),

@@ -23,8 +23,10 @@ QString ResultsExam::lineDegree(const QString& rowDegree) const {
   return alt.isEmpty() ? rowDegree : alt;
 }
 
-QString ResultsExam::examLineDegree() const {
-  return examDegree.isEmpty() ? in.altDegreeTyped : examDegree;
+QString ResultsExam::examLineDegree(const QString& rowDegree) const {
+  if (!examDegree.isEmpty()) return examDegree;
+  if (!in.altDegreeTyped.trimmed().isEmpty()) return in.altDegreeTyped;
+  return rowDegree;
 }
 
 QString ResultsExam::dbfsFolder() {

@@ -113,9 +113,10 @@ class ResultsExam {
   // The degree code of staging lines that take the Alt Degree in its trimmed
   // form: the trimmed box text when not empty, else the row's own degree.
   QString lineDegree(const QString& rowDegree) const;
-  // The degree code of the subject and tabulation-code lines: the exam degree,
-  // or the box text as typed (untrimmed) when the exam degree is empty.
-  QString examLineDegree() const;
+  // The degree code of the subject and tabulation-code lines: the exam degree;
+  // without one the box text as typed (untrimmed) when it holds more than
+  // blanks; else the row's own degree.
+  QString examLineDegree(const QString& rowDegree) const;
 
   // <program folder>/DBFS, where the exam file set's copies live.
   static QString dbfsFolder();
