@@ -1,0 +1,7 @@
+#include "marks_control/register_windows.h"
+
+namespace zemra::marks_control {
+
+void registerFreezeWindows() {}
+
+}  // namespace zemra::marks_control

@@ -1,0 +1,7 @@
+#include "registration/register_windows.h"
+
+namespace zemra::registration {
+
+void registerCorrectionWindows() {}
+
+}  // namespace zemra::registration

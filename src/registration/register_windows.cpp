@@ -1,0 +1,10 @@
+#include "registration/register_windows.h"
+
+namespace zemra::registration {
+
+void registerWindows() {
+  registerNumberWindows();
+  registerCorrectionWindows();
+}
+
+}  // namespace zemra::registration
