@@ -124,6 +124,18 @@ void TestDatabase::execFile(const QString& relativePath) const {
   runAll(root(), readText(QStringLiteral(ZEMRA_SOURCE_DIR) + "/" + relativePath), relativePath);
 }
 
+QString TestDatabase::createBackup() const {
+  const QString backup = name() + "_bkp";
+  QSqlDatabase db = root();
+  QSqlQuery q(db);
+  q.exec("drop database if exists " + backup);
+  if (!q.exec("create database " + backup)) ADD_FAILURE() << q.lastError().text().toStdString();
+  q.exec("use " + backup);
+  applyFolder(db, "db/backup");
+  q.exec("use " + name());
+  return backup;
+}
+
 QVariant TestDatabase::scalar(const QString& sql) const {
   QSqlQuery q(root());
   if (!q.exec(sql)) {

@@ -33,6 +33,9 @@ class TestDatabase {
   std::vector<QStringList> rows(const QString& sql) const;
   // Loads one of db/demo/*.sql style files (path relative to the source tree).
   void execFile(const QString& relativePath) const;
+  // Makes the institution's backup database name() + "_bkp" afresh from
+  // db/backup and returns its name. The test drops it when done.
+  QString createBackup() const;
 
   // Temporary program folder with ZemraInstall.ini pointing at the test server,
   // institution row 999 using this database. The session's program folder is
