@@ -1,0 +1,179 @@
+-- Registration numbers, student identifiers and the move of admissions into
+-- the examination tables and the student portal.
+--
+-- Tables that several steps share are created here only when missing and
+-- receive the columns these steps use when they lack them, so that this file
+-- composes with the other descriptions of the same tables.
+
+-- Blocks of serials per degree, exam letter, college and admission type; the
+-- generation continues after fregno (0 = none issued yet) and locks the block
+-- with fupdated 'T'.
+create table if not exists mapcoll (
+  fdegree varchar(15),
+  fexamno varchar(1),
+  fcollcode varchar(10),
+  fadmtype varchar(10),
+  fregprefix varchar(10),
+  fregprefixlat varchar(10),
+  ffrregno int,
+  ftoregno int,
+  fregno int default 0,
+  fupdated varchar(1),
+  key mapcoll_block (fdegree, fcollcode, fexamno)
+) engine=InnoDB default charset=utf8mb4;
+
+-- Numbers of one degree and college pair while they are generated.
+create table if not exists tmpreggen (
+  faregno varchar(20),
+  fdegree varchar(15),
+  fexamno varchar(1),
+  fcollcode varchar(10),
+  fcombcode varchar(20),
+  fname varchar(100),
+  fappno varchar(20),
+  fslno varchar(10),
+  key tmpreggen_pair (fdegree, fcollcode),
+  key tmpreggen_regno (faregno)
+) engine=InnoDB default charset=utf8mb4;
+
+-- Admission entries of the portal: the columns the numbering and the move to
+-- the examination tables read and write.
+create table if not exists studadm (
+  fdegree varchar(15),
+  fcollcode varchar(10),
+  fslno varchar(10)
+) engine=InnoDB default charset=utf8mb4;
+alter table studadm
+  add column if not exists fexamno varchar(1),
+  add column if not exists fappno varchar(20),
+  add column if not exists fayear varchar(10),
+  add column if not exists fadmtype varchar(10),
+  add column if not exists fcombcode varchar(20),
+  add column if not exists flang varchar(20),
+  add column if not exists flateral_entry varchar(1),
+  add column if not exists fappstatus varchar(20),
+  add column if not exists fapprstatus varchar(20),
+  add column if not exists fdeleted varchar(1),
+  add column if not exists faregno varchar(20),
+  add column if not exists fstudid varchar(20),
+  add column if not exists fregno varchar(20),
+  add column if not exists frollno varchar(20),
+  add column if not exists fname varchar(100),
+  add column if not exists ffatname varchar(100),
+  add column if not exists fmotname varchar(100),
+  add column if not exists ffat_occ varchar(50),
+  add column if not exists fmot_occ varchar(50),
+  add column if not exists ffatmob varchar(20),
+  add column if not exists fmotmob varchar(20),
+  add column if not exists fcontact_no varchar(20),
+  add column if not exists fmobile_no varchar(20),
+  add column if not exists femail varchar(100),
+  add column if not exists fdob date,
+  add column if not exists fsex varchar(10),
+  add column if not exists fgender varchar(10),
+  add column if not exists fcaste varchar(30),
+  add column if not exists fcatbirth varchar(30),
+  add column if not exists fblood_group varchar(10),
+  add column if not exists fnational varchar(30),
+  add column if not exists freligion varchar(30),
+  add column if not exists faadharno varchar(20),
+  add column if not exists fcurradd1 varchar(100),
+  add column if not exists fcurradd2 varchar(100),
+  add column if not exists fcurradd3 varchar(100),
+  add column if not exists fcurradd4 varchar(100),
+  add column if not exists fpermadd1 varchar(100),
+  add column if not exists fpermadd2 varchar(100),
+  add column if not exists fpermadd3 varchar(100),
+  add column if not exists fpermadd4 varchar(100),
+  add column if not exists fenglish varchar(10),
+  add column if not exists fsubdegree varchar(15),
+  add column if not exists fconstype varchar(10),
+  add column if not exists fhonours varchar(10),
+  add column if not exists fuserid varchar(30),
+  add column if not exists flogname varchar(30),
+  add column if not exists flogdate varchar(20),
+  add column if not exists fxregno varchar(20),
+  add column if not exists fphotopath varchar(255);
+create index if not exists studadm_aregno on studadm (faregno);
+create index if not exists studadm_appno on studadm (fdegree, fappno);
+
+-- Subjects chosen in an admission entry.
+create table if not exists options (
+  fdegree varchar(15),
+  fexamno varchar(1),
+  fcollcode varchar(10),
+  fslno varchar(10),
+  fappno varchar(20),
+  fsubcode varchar(20)
+) engine=InnoDB default charset=utf8mb4;
+create index if not exists options_appno on options (fdegree, fappno);
+
+-- College and degree pairs with the service flags of marks entry.
+create table if not exists colldeg (
+  fcollcode varchar(10) not null,
+  fdegree varchar(15) not null
+) engine=InnoDB default charset=utf8mb4;
+create unique index if not exists colldeg_pair on colldeg (fcollcode, fdegree);
+
+-- Colleges, degrees and exam letters with candidates, kept for the portal.
+create table if not exists collexam (
+  fcollcode varchar(10) not null,
+  fdegree varchar(15) not null,
+  fexamno varchar(1) not null,
+  fsuspend varchar(1),
+  fdeleted varchar(1)
+) engine=InnoDB default charset=utf8mb4;
+create unique index if not exists collexam_key on collexam (fcollcode, fdegree, fexamno);
+
+-- The students' registrations on the portal by mobile number.
+create table if not exists collstud (
+  fmobileno varchar(20)
+) engine=InnoDB default charset=utf8mb4;
+alter table collstud
+  add column if not exists fmobileotp varchar(10),
+  add column if not exists fmobotptime datetime,
+  add column if not exists fotpcounter int,
+  add column if not exists fmobilevalid varchar(1),
+  add column if not exists femail varchar(100),
+  add column if not exists femailotp varchar(10),
+  add column if not exists femailotptime datetime,
+  add column if not exists femailhash varchar(100),
+  add column if not exists femailvalid varchar(1),
+  add column if not exists fpasswd varchar(255),
+  add column if not exists funivcode varchar(3),
+  add column if not exists factive varchar(1),
+  add column if not exists fresetotp varchar(10),
+  add column if not exists fresetotptime datetime,
+  add column if not exists fresetotpcount int,
+  add column if not exists fupdtime datetime;
+create index if not exists collstud_mobile on collstud (fmobileno);
+
+-- Student-portal logins of the common portal database, one per published
+-- registration. The common database may not be there yet when an institution
+-- database is made first.
+create database if not exists tarnova3_comexam;
+create table if not exists tarnova3_comexam.masuser (
+  FMOBILENO varchar(20) not null
+) engine=InnoDB default charset=utf8mb4;
+alter table tarnova3_comexam.masuser
+  add column if not exists FMOBILEOTP varchar(10),
+  add column if not exists FMOBOTPTIME datetime,
+  add column if not exists FOTPCOUNTER int,
+  add column if not exists FMOBILEVALID varchar(1),
+  add column if not exists FEMAIL varchar(100),
+  add column if not exists FEMAILOTP varchar(10),
+  add column if not exists FEMAILOTPTIME datetime,
+  add column if not exists FEMAILHASH varchar(100),
+  add column if not exists FEMAILVALID varchar(1),
+  add column if not exists FREGNO varchar(20),
+  add column if not exists FDOB date,
+  add column if not exists FADHARNO varchar(20),
+  add column if not exists FPARENTMOB varchar(20),
+  add column if not exists FPASSWD varchar(255),
+  add column if not exists FUNIVCODE varchar(3),
+  add column if not exists FACTIVE varchar(1),
+  add column if not exists FRESETOTP varchar(10),
+  add column if not exists FRESETOTPTIME datetime,
+  add column if not exists FRESETOTPCOUNT int,
+  add column if not exists FUPDTIME datetime;
+create unique index if not exists masuser_login on tarnova3_comexam.masuser (FUNIVCODE, FMOBILENO);
