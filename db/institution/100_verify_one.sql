@@ -24,16 +24,16 @@ create table if not exists colldeg (
   fcollcode varchar(10),
   fdegree varchar(15)
 ) engine=InnoDB default charset=utf8mb4;
-alter table colldeg add column if not exists fmestatusa varchar(2000);
-alter table colldeg add column if not exists fmestatusb varchar(2000);
-alter table colldeg add column if not exists fmestatusc varchar(2000);
-alter table colldeg add column if not exists fmestatusd varchar(2000);
-alter table colldeg add column if not exists fmestatuse varchar(2000);
-alter table colldeg add column if not exists fmestatusf varchar(2000);
-alter table colldeg add column if not exists fmestatusg varchar(2000);
-alter table colldeg add column if not exists fmestatush varchar(2000);
-alter table colldeg add column if not exists fmestatusi varchar(2000);
-alter table colldeg add column if not exists fmestatusj varchar(2000);
+alter table colldeg add column if not exists fmestatusa text;
+alter table colldeg add column if not exists fmestatusb text;
+alter table colldeg add column if not exists fmestatusc text;
+alter table colldeg add column if not exists fmestatusd text;
+alter table colldeg add column if not exists fmestatuse text;
+alter table colldeg add column if not exists fmestatusf text;
+alter table colldeg add column if not exists fmestatusg text;
+alter table colldeg add column if not exists fmestatush text;
+alter table colldeg add column if not exists fmestatusi text;
+alter table colldeg add column if not exists fmestatusj text;
 create unique index if not exists colldeg_pair on colldeg (fcollcode, fdegree);
 
 -- Colleges per degree and exam letter.

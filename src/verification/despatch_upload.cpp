@@ -8,7 +8,7 @@
 #include "platform/dbase/folder.h"
 #include "shell/sql_error.h"
 
-namespace zemra::verification {
+namespace zemra::verification::verify_three {
 
 using shell::runSql;
 
@@ -84,4 +84,4 @@ void pushStudentsToPortal(const QSqlDatabase& db, const QString& instCode) {
          {instCode});
 }
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_three

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace zemra::verification {
+namespace zemra::verification::verify_three {
 
 // The leading number of a text as the office's count fields hold it (0 when
 // it has none), or -1 for an empty text.
@@ -37,4 +37,4 @@ void loadDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath)
 // institution and register number; a present row is kept).
 void pushStudentsToPortal(const QSqlDatabase& db, const QString& instCode);
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_three

@@ -2,7 +2,7 @@
 
 #include "shell/sql_error.h"
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 using shell::runSql;
 
@@ -74,4 +74,4 @@ void addPlaceholderMarkSlots(const QSqlDatabase& db, const QString& instCode) {
                             "select distinct fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype from marks"));
 }
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

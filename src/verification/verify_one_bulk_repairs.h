@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 void refreshCollegeDegrees(const QSqlDatabase& db);
 
@@ -16,4 +16,4 @@ void refreshCollegeDegrees(const QSqlDatabase& db);
 // degrees like 'bca%'.
 void addPlaceholderMarkSlots(const QSqlDatabase& db, const QString& instCode);
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

@@ -6,7 +6,7 @@
 #include "shell/sql_error.h"
 #include "shell/user_log.h"
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 using shell::runSql;
 
@@ -179,4 +179,4 @@ void changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, con
                       QStringLiteral("CLCH"));
 }
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

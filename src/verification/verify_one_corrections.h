@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 // ---- subject and mark-slot additions ----
 
@@ -100,4 +100,4 @@ const std::vector<QString>& collegeChangeTables();
 void changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, const QString& regFrom,
                           const QString& regTo, const QString& userName);
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

@@ -5,7 +5,7 @@
 #include "export/phases/colleges.h"
 #include "shell/sql_error.h"
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 using shell::runSql;
 
@@ -43,4 +43,4 @@ int changeLoginKey(const QSqlDatabase& db, const QString& user, const QString& o
   return q.numRowsAffected();
 }
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

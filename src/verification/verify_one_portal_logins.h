@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace zemra::verification {
+namespace zemra::verification::verify_one {
 
 // The initial key of a college's "admin" login: the installation's fixed word
 // ([CollegeLogins] InitialKeyWord, shared with the exports) followed by the
@@ -24,4 +24,4 @@ AdminLoginOutcome createOrResetAdminLogin(const QSqlDatabase& db, const QString&
 // logins changed.
 int changeLoginKey(const QSqlDatabase& db, const QString& user, const QString& oldKey, const QString& newKey);
 
-}  // namespace zemra::verification
+}  // namespace zemra::verification::verify_one

@@ -31,6 +31,7 @@
 
 namespace zemra::verification {
 
+using namespace verify_one;
 using dialogs::Answer;
 using dialogs::Buttons;
 using dialogs::Dialogs;

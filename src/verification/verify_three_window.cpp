@@ -25,6 +25,7 @@
 
 namespace zemra::verification {
 
+using namespace verify_three;
 using dialogs::Answer;
 using dialogs::Buttons;
 using dialogs::Dialogs;
