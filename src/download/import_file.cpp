@@ -54,6 +54,12 @@ void OfficeFile::writeLine(const QString& line) {
                         QStringLiteral(": ") + file_.errorString());
 }
 
+void OfficeFile::flush() {
+  if (file_.isOpen() && !file_.flush())
+    throw DownloadError(QStringLiteral("Error writing ") + QDir::toNativeSeparators(path_) +
+                        QStringLiteral(": ") + file_.errorString());
+}
+
 void OfficeFile::close() {
   if (!file_.isOpen()) return;
   const bool flushed = file_.flush();

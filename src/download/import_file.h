@@ -46,6 +46,8 @@ class OfficeFile {
   OfficeFile& operator=(const OfficeFile&) = delete;
 
   void writeLine(const QString& line);
+  // Puts what was written on disk (a file left open for the next run).
+  void flush();
   // Flushes and closes; throws DownloadError when the file could not be written.
   void close();
   const QString& path() const { return path_; }

@@ -63,6 +63,8 @@ SectionEnd writeContinuingSection(ImportContext& ctx, QSqlQuery& rows, const QSt
   }
   if (!header.isEmpty()) ctx.state.importFile->writeLine(header);
   writeRows(ctx, rows, *ctx.state.importFile, captionPrefix, line);
+  // The file may stay open for the next run: what was written is on disk now.
+  ctx.state.importFile->flush();
 
   const dialogs::Answer answer =
       Dialogs::message(QStringLiteral("Do you want to continue with other course"), {},
