@@ -21,6 +21,14 @@
 #include "verification/register_windows.h"
 #include "verification/verify_one_window.h"
 
+// Readable texts in failure messages.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+static inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << "{";
+  for (const QString& s : l) *os << "\n  \"" << s.toStdString() << '"';
+  *os << " }";
+}
+
 namespace zemra::test {
 
 class VerifyOneTest : public ::testing::Test {
