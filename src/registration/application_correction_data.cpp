@@ -23,6 +23,9 @@ QString text(const QVariant& v) {
 // Left-aligned in exactly `width` characters: padded with blanks or cut.
 QString field(const QVariant& v, int width) { return text(v).leftJustified(width, ' ', true); }
 
+// Staged values are texts: an empty cell goes in as empty text, not null.
+QString filled(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
+
 }  // namespace
 
 std::optional<ApplicationStudent> findApplicationStudent(const QSqlDatabase& db,
@@ -96,8 +99,9 @@ ApplicationSaveOutcome saveApplicationSubjects(const QSqlDatabase& db, const QSt
     }
     if (!tuples.isEmpty()) tuples += ", ";
     tuples += "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')";
-    values << appNo12 << degree << row.subCode.left(1) << stagedRegNo << row.subCode << college
-           << row.passMonth << row.present << row.thPr << year << type;
+    for (const QString& v : {appNo12, degree, row.subCode.left(1), stagedRegNo, row.subCode,
+                             college, row.passMonth, row.present, row.thPr, year, type})
+      values << filled(v);
   }
   // A save that keeps no row only removes; the staging table stays empty.
   if (!tuples.isEmpty())

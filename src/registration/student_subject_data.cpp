@@ -16,6 +16,9 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 const char* kAppearColumns[] = {"fappeara", "fappearb", "fappearc", "fappeard", "fappeare",
                                 "fappearf", "fappearg", "fappearh", "fappeari", "fappearj"};
 
+// Staged values are texts: an empty cell goes in as empty text, not null.
+QString filled(const QString& v) { return v.isNull() ? QStringLiteral("") : v; }
+
 }  // namespace
 
 std::vector<StudentSubjectLine> loadStudentSubjects(const QSqlDatabase& db, const QString& regNo) {
@@ -62,8 +65,9 @@ StudentSubjectSaveOutcome saveStudentSubjects(const QSqlDatabase& db, const QStr
     }
     if (!tuples.isEmpty()) tuples += ", ";
     tuples += "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')";
-    values << row.degree << row.subCode.left(1) << stagedRegNo << row.subCode << college
-           << row.passMonth << row.present << row.thPr << year << type;
+    for (const QString& v : {row.degree, row.subCode.left(1), stagedRegNo, row.subCode, college,
+                             row.passMonth, row.present, row.thPr, year, type})
+      values << filled(v);
   }
   // A save that keeps no row only removes; the staging table stays empty.
   if (!tuples.isEmpty())

@@ -105,7 +105,9 @@ bool StudentSubjectWindow::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void StudentSubjectWindow::leaveCell(int /*oldColumn*/, int oldRow, int newColumn, int newRow) {
-  if (newColumn >= kDel && newRow > oldRow)
+  // Entering the Del. column along the same row counts too: otherwise no row
+  // could be appended after a load, which leaves no empty row below the data.
+  if (newColumn >= kDel && newRow >= oldRow)
     SetNextAddRow(newRow < lastDataRow(*spread_) ? newRow : oldRow);
 }
 

@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 #include "platform/dialogs/dialogs.h"
 #include "registration/register_windows.h"
@@ -18,6 +19,9 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+
+// Readable texts in the tests' failure reports.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zemra::test {
 
