@@ -1,0 +1,82 @@
+#include "registration/student_id_run.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "shell/connection.h"
+#include "shell/sql_error.h"
+
+namespace zemra::registration {
+
+using dialogs::Dialogs;
+using dialogs::Icon;
+using shell::runSql;
+
+StudentIdOutcome generateStudentIds(const RegGenRanges& ranges, const QString& startingNo,
+                                    const PhaseCaption& phase) {
+  phase(QStringLiteral("Connecting to DB..."));
+  if (!shell::openConnection()) return {};
+  const QSqlDatabase db = shell::mainConnection();
+
+  const QString inRanges = QStringLiteral(
+      " fdegree between ? and ? and fcollcode between ? and ?"
+      " and ifnull(fdeleted,'') <> 'T' and ifnull(faregno,'') <> '' and ifnull(fstudid,'') = ''");
+  const QVariantList rangeValues{nonNull(ranges.degreeFrom), nonNull(ranges.degreeTo),
+                                 nonNull(ranges.collegeFrom), nonNull(ranges.collegeTo)};
+
+  phase(QStringLiteral("Checking for admission entry data..."));
+  qlonglong n = 0;
+  {
+    QSqlQuery q = runSql(db, "select count(*) from studadm where" + inRanges, rangeValues);
+    if (q.next()) n = q.value(0).toLongLong();
+  }
+  if (n == 0) return {QStringLiteral("No records found!!")};
+
+  // The first and last identifiers as eight-digit texts; a start that is not a
+  // number stays as typed and stops the run once the work table is made.
+  qlonglong start = 0;
+  const bool isNumber = wholeNumber(startingNo, &start);
+  const QString first = isNumber ? zeroPadded(start, 8) : startingNo;
+  const QString last =
+      zeroPadded(n - 1 + static_cast<qlonglong>(leadingNumber(first)), 8);
+
+  phase(QStringLiteral("Checking for duplicates..."));
+  {
+    QSqlQuery q = runSql(db,
+                         "select faregno from studadm where fstudid between ? and ? "
+                         "and ifnull(fdeleted,'') <> 'T' and ifnull(faregno,'') <> '' "
+                         "and ifnull(fstudid,'') <> ''",
+                         {nonNull(first), last});
+    if (q.next()) return {QStringLiteral("Student Id. is already generated for the given range!!")};
+  }
+
+  phase("Generating Student Id..." + first + " to " + last);
+  runSql(db, QStringLiteral("drop temporary table if exists tmpstidgen"));
+  runSql(db, QStringLiteral("create temporary table tmpstidgen select faregno, fdegree, fexamno, "
+                            "fcollcode, fcombcode, fname, fappno, fstudid from studadm where 1=2"));
+  if (!isNumber) throw typeMismatch();
+  runSql(db,
+         "insert into tmpstidgen(faregno, fdegree, fexamno, fcollcode, fcombcode, fname, fappno, "
+         "fstudid) select faregno, fdegree, fexamno, fcollcode, fcombcode, fname, fappno, "
+         "? + row_number() over (order by fdegree, fcollcode, faregno) as freg from studadm where" +
+             inRanges,
+         QVariantList{start - 1} + rangeValues);
+  runSql(db,
+         "update studadm s, tmpstidgen d set s.fstudid = d.fstudid where s.fdegree = d.fdegree "
+         "and s.faregno = d.faregno and s.fappno = d.fappno and s.fdegree between ? and ? "
+         "and s.fcollcode between ? and ? and ifnull(s.fdeleted,'') <> 'T' "
+         "and ifnull(s.faregno,'') <> '' and ifnull(s.fstudid,'') = '' and ifnull(d.fstudid,'') <> ''",
+         rangeValues);
+
+  if (Dialogs::askYesNo(QStringLiteral("Do you want to update in control file")))
+    runSql(db, QStringLiteral("update control set fstudid = ?"), {last});
+
+  StudentIdOutcome done;
+  done.nextStart = zeroPadded(last.toLongLong() + 1, 8);
+  done.message = "Student Id Generation Completed!!\n\nTotal Stud Ids Generated : " + QString::number(n);
+  done.icon = Icon::Information;
+  done.completed = true;
+  return done;
+}
+
+}  // namespace zemra::registration
