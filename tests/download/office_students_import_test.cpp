@@ -327,7 +327,22 @@ TEST_F(OfficeStudentsImportTest, ErrorsEndTheRunAndKeepTheRowsWritten) {
   EXPECT_EQ(run(inputs()), OfficeStudentEnd::Imported);
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{successText(2, 1, 1)});
 
+  // An exam letter that cannot name a result table ends the run before the
+  // first student is written, even when the degree table has a row for it.
+  test::writeDbf(office_.path(), "DEGREE.DBF",
+                 {{"FDEGREE", 'C', 5}, {"FEXAMNO", 'C', 1}, {"FYEAR", 'N', 4}, {"FEXAMTYPE", 'N', 1},
+                  {"FMAXTERMS", 'N', 2}},
+                 {{"BCA", "-", 2023, 1, 6}});
+  addStudent("r1004", "c01");
+  OfficeStudentInputs dash = inputs();
+  dash.exam = "-";
+  EXPECT_EQ(run(dash), OfficeStudentEnd::Failed);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].icon, Icon::Warning);
+  EXPECT_EQ(officeRows(office_.path(), "select fregno from student where fregno = 'R1004'"), QStringList{});
+
   // The web connection gone: the database's own error and number.
+  writeOfficeTables(office_.path());
   db_->exec("drop table canddet");
   addStudent("r1003", "c01");
   EXPECT_EQ(run(inputs()), OfficeStudentEnd::Failed);

@@ -106,6 +106,15 @@ TEST_F(OfficeStudentsWindowTest, BoxesDropSpacesUpperCaseAndWalkWithEnterAndUp) 
   typeInto(0, "b c a");
   EXPECT_EQ(text(0)->text(), "BCA");
 
+  // A box that gets the focus selects its whole text.
+  text(6)->setText("C01");
+  text(6)->deselect();
+  QTest::keyClick(text(0), Qt::Key_Return);  // Degree -> Exam
+  QTest::keyClick(text(1), Qt::Key_Return);  // Exam -> From college
+  QApplication::processEvents();
+  EXPECT_EQ(focused(), text(6));
+  EXPECT_EQ(text(6)->selectedText(), "C01");
+
   // Enter walks the window's order and ends on the Import button.
   const int chain[] = {5, 0, 1, 6, 7, 2, 3, 4};
   text(5)->setFocus();
