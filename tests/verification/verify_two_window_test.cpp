@@ -135,7 +135,7 @@ TEST_F(VerifyTwoWindowTest, DegreeSelectionAddsMissingPairsOnce) {
 
 // ---- subject change and removal ----
 
-class SubjectCorrectionTest : public test::VerifyTwoFixture {
+class VerifyTwoSubjectTest : public test::VerifyTwoFixture {
  protected:
   void SetUp() override {
     VerifyTwoFixture::SetUp();
@@ -154,7 +154,7 @@ class SubjectCorrectionTest : public test::VerifyTwoFixture {
   }
 };
 
-TEST_F(SubjectCorrectionTest, ChangeRefusesEmptyBoxesAndWrongKeysAndAsksFirst) {
+TEST_F(VerifyTwoSubjectTest, ChangeRefusesEmptyBoxesAndWrongKeysAndAsksFirst) {
   struct Case {
     std::vector<std::pair<int, const char*>> boxes;
     QStringList messages;
@@ -184,7 +184,7 @@ TEST_F(SubjectCorrectionTest, ChangeRefusesEmptyBoxesAndWrongKeysAndAsksFirst) {
   EXPECT_EQ(scalar("select count(*) from canddet where fsubcode = 'A109'"), "0");
 }
 
-TEST_F(SubjectCorrectionTest, ChangeReplacesUnpassedSubjectsInBothTables) {
+TEST_F(VerifyTwoSubjectTest, ChangeReplacesUnpassedSubjectsInBothTables) {
   fill({{0, "BA"}, {1, "%"}, {2, "1001"}, {4, "A101"}, {5, "A109"}, {12, "K9X1"}});
   answer(Answer::Yes);
   click("cmdsubchange");
@@ -209,7 +209,7 @@ TEST_F(SubjectCorrectionTest, ChangeReplacesUnpassedSubjectsInBothTables) {
   EXPECT_EQ(shown().last(), "Updated!!");
 }
 
-TEST_F(SubjectCorrectionTest, AChangeThatCollidesInTheSecondTableLeavesBothAsTheyWere) {
+TEST_F(VerifyTwoSubjectTest, AChangeThatCollidesInTheSecondTableLeavesBothAsTheyWere) {
   // 1001 already has A102 in canddet: the change of A109 to A102 is refused
   // there, and the application rows must not change alone.
   db_->exec("update canddet set fsubcode = 'A109' where fregno = '1001' and fsubcode = 'A101';"
@@ -224,7 +224,7 @@ TEST_F(SubjectCorrectionTest, AChangeThatCollidesInTheSecondTableLeavesBothAsThe
   EXPECT_EQ(scalar("select count(*) from canddet where fsubcode = 'A109'"), "1");
 }
 
-TEST_F(SubjectCorrectionTest, RemoveDeletesOnlyTheSubjectsExamLetterAndChecksTheKeyBox) {
+TEST_F(VerifyTwoSubjectTest, RemoveDeletesOnlyTheSubjectsExamLetterAndChecksTheKeyBox) {
   fill({{6, "BA"}, {7, "%"}, {8, "1001"}, {10, "B203"}});
   click("cmdsubremove");
   EXPECT_EQ(shown(), QStringList{"Information Should be Entered"});
@@ -245,7 +245,7 @@ TEST_F(SubjectCorrectionTest, RemoveDeletesOnlyTheSubjectsExamLetterAndChecksThe
   EXPECT_EQ(subjects("appcanddet"), (std::vector<QStringList>{{"1001", "A", "A101"}, {"1002", "A", "A101"}}));
 }
 
-TEST_F(SubjectCorrectionTest, RemoveLeavesPassedSubjectsAndOtherColleges) {
+TEST_F(VerifyTwoSubjectTest, RemoveLeavesPassedSubjectsAndOtherColleges) {
   fill({{6, "BA"}, {7, "C2"}, {8, "1001"}, {10, "A101"}, {11, "K9X1"}});
   answer(Answer::Yes);
   click("cmdsubremove");
