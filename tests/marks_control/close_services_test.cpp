@@ -199,6 +199,17 @@ TEST_F(CloseServicesTest, NothingTickedOrNoAnswerChangesNothing) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Are you sure about to Stoping the Services"});
   EXPECT_EQ(count("select count(*) from colldeg where fadmstop = 'T'"), 0);
   EXPECT_EQ(count("select count(*) from userlog"), 0);
+
+  // Marks entry ticked with an exam box emptied: there is no letter to start
+  // the tokens from, and nothing is asked or changed.
+  Dialogs::reset();
+  tick(7);
+  typeInto(15, "");
+  click("cmdstop(1)");
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exam letters from and to are needed to set the marks entry"});
+  EXPECT_EQ(Dialogs::shown()[0].icon, Icon::Warning);
+  EXPECT_EQ(count("select count(*) from colldeg where fadmstop = 'T' or fiastop like '%A*%'"), 0);
+  EXPECT_EQ(count("select count(*) from userlog"), 0);
 }
 
 TEST_F(CloseServicesTest, AnExamRangeFromZeroSwapsEveryCodeFrom48To90) {
