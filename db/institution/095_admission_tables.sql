@@ -133,3 +133,16 @@ create table if not exists appcanddet (
   unique key appcanddet_key (appno, fdegree, fexamno, fregno, fsubcode),
   key appcanddet_regno (fregno)
 ) engine=InnoDB default charset=utf8mb4;
+-- appcanddet may have been made first with the columns the downloads read.
+alter table appcanddet
+  add column if not exists appno varchar(20),
+  add column if not exists fcollcode varchar(10),
+  add column if not exists fpassmth varchar(10),
+  add column if not exists fpresent varchar(1),
+  add column if not exists fthpr varchar(1),
+  add column if not exists fyear varchar(10),
+  add column if not exists fexamtype varchar(10),
+  add column if not exists finserted varchar(1),
+  add column if not exists fdeleted varchar(1);
+create unique index if not exists appcanddet_application on appcanddet
+  (appno, fdegree, fexamno, fregno, fsubcode);
