@@ -1,6 +1,7 @@
 #include "registration/reg_gen_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -67,6 +68,14 @@ RegGenWindow::RegGenWindow(QWidget* parent) : QWidget(parent) {
   connect(generate_, &QPushButton::clicked, this, [this] { generate(); });
 }
 
+void RegGenWindow::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
 bool RegGenWindow::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) useFixedChildBorder(this);
   return QWidget::event(e);
@@ -100,7 +109,7 @@ void RegGenWindow::load() {
 
 void RegGenWindow::setPhase(const QString& caption) {
   frame_->setTitle(caption);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents();
 }
 
 void RegGenWindow::generate() {
@@ -116,7 +125,7 @@ void RegGenWindow::generate() {
       try {
         const RegGenOutcome out = generateRegularNumbers(
             ranges, [this](const QString& c) { setPhase(c); },
-            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            [] { QCoreApplication::processEvents(); });
         if (!out.message.isEmpty()) {
           Dialogs::message(out.message, {}, out.icon);
           if (out.completed) frame_->setTitle(QString());

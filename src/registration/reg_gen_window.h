@@ -24,6 +24,8 @@ class RegGenWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // The window stays open while its work runs: the work writes to it.
+  void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

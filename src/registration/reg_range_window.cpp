@@ -1,6 +1,7 @@
 #include "registration/reg_range_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -138,6 +139,14 @@ RegRangeWindow::RegRangeWindow(QWidget* parent) : QWidget(parent) {
   shell::centreInMain(this);
 }
 
+void RegRangeWindow::closeEvent(QCloseEvent* e) {
+  if (busy_) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
 bool RegRangeWindow::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) useFixedChildBorder(this);
   if (e->type() == QEvent::Show) shell::centreInMain(this);
@@ -152,7 +161,7 @@ bool RegRangeWindow::adminOnly() const {
 
 void RegRangeWindow::setPhase(const QString& caption) {
   frame_->setTitle(caption);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents();
 }
 
 void RegRangeWindow::details() {

@@ -33,6 +33,8 @@ class RegRangeWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // The window stays open while its work runs: the work writes to it.
+  void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "registration/student_id_window.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,6 +64,14 @@ StudentIdWindow::StudentIdWindow(QWidget* parent) : QWidget(parent) {
   connect(generate_, &QPushButton::clicked, this, [this] { generate(); });
 }
 
+void StudentIdWindow::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
 bool StudentIdWindow::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) useFixedChildBorder(this);
   return QWidget::event(e);
@@ -96,7 +105,7 @@ void StudentIdWindow::load() {
 
 void StudentIdWindow::setPhase(const QString& caption) {
   frame_->setTitle(caption);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents();
 }
 
 void StudentIdWindow::generate() {

@@ -20,6 +20,8 @@ class StudentIdWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // The window stays open while its work runs: the work writes to it.
+  void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

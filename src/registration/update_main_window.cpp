@@ -1,6 +1,7 @@
 #include "registration/update_main_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,6 +70,14 @@ UpdateMainWindow::UpdateMainWindow(QWidget* parent) : QWidget(parent) {
   connect(update_, &QPushButton::clicked, this, [this] { update(); });
 }
 
+void UpdateMainWindow::closeEvent(QCloseEvent* e) {
+  if (running_) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
 bool UpdateMainWindow::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) useFixedChildBorder(this);
   return QWidget::event(e);
@@ -96,7 +105,7 @@ void UpdateMainWindow::load() {
 
 void UpdateMainWindow::setPhase(const QString& caption) {
   frame_->setTitle(caption);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents();
 }
 
 void UpdateMainWindow::update() {

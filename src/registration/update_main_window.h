@@ -22,6 +22,8 @@ class UpdateMainWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  // The window stays open while its work runs: the work writes to it.
+  void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
