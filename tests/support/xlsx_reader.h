@@ -1,0 +1,30 @@
+#pragma once
+// Reads back an .xlsx file written by the program (via unzip): sheet names in
+// tab order, cell values by reference ("A1") and each part's raw XML.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace zemra::test {
+
+class XlsxFile {
+ public:
+  explicit XlsxFile(const QString& path);
+  bool ok() const { return ok_; }
+  QStringList sheetNames() const { return names_; }
+  // Values of a sheet (by tab position from 0) keyed by cell reference.
+  QMap<QString, QString> cells(int sheet) const;
+  // The XML of a part of the package ("xl/worksheets/sheet1.xml").
+  QString part(const QString& name) const;
+  // Row r (from 1) of a sheet as texts from column A to the last filled one.
+  QStringList row(int sheet, int r) const;
+  int lastRow(int sheet) const;
+
+ private:
+  QString path_;
+  bool ok_ = false;
+  QStringList names_;
+  QStringList shared_;
+};
+
+}  // namespace zemra::test
