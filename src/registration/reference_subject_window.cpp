@@ -61,7 +61,9 @@ ReferenceSubjectWindow::ReferenceSubjectWindow(QWidget* parent) : QWidget(parent
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
-  setFixedSize(364, 260);
+  layout->setContentsMargins(6, 4, 6, 4);
+  grid->setVerticalSpacing(2);
+  setFixedSize(364, 200);
 
   connect(update_, &QPushButton::clicked, this, [this] { update(); });
 }

@@ -151,6 +151,14 @@ TEST_F(ApplicationCorrectionTest, ListsPaidApplicationsAndTheSubjectsOfTheOneCli
     EXPECT_EQ(grid_->rowCount(), 3);  // the grid is never touched by a number load
   }
   EXPECT_EQ(lines(), QStringList{QString("AP10").leftJustified(31) + "success"});
+
+  // A student without a college: the name line shows, the list stays.
+  db_->exec("insert into student(fregno, fname, fdegree) values ('R5', 'RAVI', 'BA')");
+  Dialogs::reset();
+  load("R5");
+  EXPECT_EQ(shown(), QStringList{"Invalid use of Null 94"});
+  EXPECT_EQ(name(), "Name : RAVI, College : , Degree : BA");
+  EXPECT_EQ(lines().size(), 1);
 }
 
 TEST_F(ApplicationCorrectionTest, SaveCorrectsOnlyTheSelectedApplication) {

@@ -183,6 +183,18 @@ TEST_F(StudentSubjectTest, RowsBelowTheFirstEmptySubjectCodeAreIgnoredAndAllTick
   EXPECT_EQ(appear().front(), "R1|A|P|X|-");
 }
 
+TEST_F(StudentSubjectTest, ANullCollegeEndsTheLoadWithTheErrorBox) {
+  load("R1");
+  db_->exec("insert into canddet(fdegree, fexamno, fregno, fsubcode) values ('BA', 'A', 'R5', 'A101')");
+  Dialogs::reset();
+  load("R5");
+  EXPECT_EQ(shown(), QStringList{"Invalid use of Null 94"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(grid_->rowCount(), 6);  // R1's rows stay and are not saved for R5
+  save();
+  EXPECT_EQ(shown(), QStringList{"Subjects of this Reg. No. are not loaded!!"});
+}
+
 TEST_F(StudentSubjectTest, SaveRefusals) {
   const QStringList before = subjects() + appear();
   // Before any load the degree is unknown.
