@@ -200,6 +200,22 @@ TEST_F(ApplicationCorrectionTest, SaveCorrectsOnlyTheSelectedApplication) {
   EXPECT_EQ(table("select * from canddet") + table("select * from candsum"), others);
 }
 
+TEST_F(ApplicationCorrectionTest, AFailingSaveLeavesTheApplicationAsItWas) {
+  load("R1");
+  clickLine("AP7");
+  tick(rowOf("A102"));
+  grid_->setCellText(rowOf("B201"), 1, "B202");
+  const QStringList before = applicationRows();
+  // The correction of the kept rows fails after the removal and the addition.
+  db_->exec("create trigger appcanddet_no_update before update on appcanddet for each row"
+            " signal sqlstate '45000' set message_text = 'corrections closed'");
+  save();
+  EXPECT_EQ(shown(), QStringList{"corrections closed 1644"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(applicationRows(), before);
+  EXPECT_EQ(grid_->rowCount(), 3);  // the rows stay on the grid for another try
+}
+
 TEST_F(ApplicationCorrectionTest, SaveRefusals) {
   const QStringList before = applicationRows();
   struct Case {
