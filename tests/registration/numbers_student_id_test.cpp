@@ -1,6 +1,7 @@
 // Student identifiers: the order of numbering, the span check, the control
 // counter on Yes or No, the next start, and what is never numbered.
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -138,6 +139,24 @@ TEST_F(StudentIdTest, StartThatIsNotANumberStopsInTheErrorReport) {
     EXPECT_EQ(studid("P1"), "<null>");
     EXPECT_EQ(control(), "00000000");
   }
+}
+
+TEST_F(StudentIdTest, SecondClickWhileARunGoesOnIsIgnored) {
+  numbered("P1", "R1", "BA", "C01");
+  QWidget* w = window();
+  auto* button = child<QPushButton>(w, "cmdupdate");
+  // A click that reaches the window while the run lets the window loop turn.
+  const QPointF at = button->rect().center();
+  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  EXPECT_EQ(generate("40000001"),
+            (QStringList{"Do you want to update in control file",
+                         "Student Id Generation Completed!!\n\nTotal Stud Ids Generated : 1"}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dialogs::shownTexts().size(), 2);
+  EXPECT_EQ(studid("P1"), "40000001");
 }
 
 TEST_F(StudentIdTest, OpeningProposesTheNextIdentifier) {
