@@ -177,3 +177,19 @@ TEST_F(BulkRepairsTest, PlaceholderSlotsForPresentCandidatesNotYetPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two practical papers examined with one viva-voce paper propose the same
+// viva-voce slot twice: it is added once and the run completes.
+TEST_F(BulkRepairsTest, ViVaVoceSharedByTwoPracticalPapersIsAddedOnce) {
+  db_->exec("insert into marks_pr (fdegree, fexamno, fcollcode, focollcode, fregno, fsubcode, fmarks11) values"
+            " ('BSC', 'A', 'C008', 'C002', '3', 'A061', 20);"
+            "insert into practical_master (fdegree, fexamno, fprcode, fvvcode) values ('BSC', 'C', 'A061', 'A091')");
+  win_->cmdupdiapr_Click();
+  EXPECT_EQ(shown(), QStringList({"Updated!!"}));
+  EXPECT_EQ(db_->scalar("select count(*) from marks_pr where fregno = '3' and fsubcode = 'A091'").toInt(), 1);
+  EXPECT_EQ(db_->scalar("select count(*) from marks where fregno = '3' and fsubcode = 'A031'").toInt(), 1);
+}
+
+}  // namespace
