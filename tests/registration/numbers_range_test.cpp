@@ -108,6 +108,20 @@ TEST_F(RangeWindowTest, DetailsWithoutBlocksWarnsAndKeepsTheGrid) {
   EXPECT_TRUE(box(w, 0)->hasFocus());
 }
 
+TEST_F(RangeWindowTest, DatabaseErrorIsReportedWithItsNumberAndTheGridKept) {
+  QWidget* w = window();
+  type(w, 0, "BA");
+  setRow(w, 1, "C001", "1", "50");
+  db_->exec("drop table mapcoll");
+  click(w, 1);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_TRUE(Dialogs::shownTexts()[0].contains("mapcoll")) << Dialogs::shownTexts()[0].toStdString();
+  EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(" 1146")) << Dialogs::shownTexts()[0].toStdString();
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(grid(w)->cellText(1, 1), "C001");
+  EXPECT_EQ(child<QGroupBox>(w, "Frame(0)")->title(), "Connecting to DB...");
+}
+
 TEST_F(RangeWindowTest, UsersWhoAreNotAdministratorsAreRefused) {
   addBlock("BA", "C001", "BA01", 1, 100);
   signIn("001", "user");

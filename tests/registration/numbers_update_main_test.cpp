@@ -265,6 +265,20 @@ TEST_F(UpdateMainTest, SubjectGroupsExpandForBaAndBscAt041) {
   EXPECT_EQ(canddet(), want);
 }
 
+TEST_F(UpdateMainTest, DatabaseErrorStopsTheRunWhereItIs) {
+  // Two admissions with one registration number cannot both be students.
+  admit("P1", "R1", {"S1"});
+  admit("P2", "R1", {"S2"}, "BA", "C002");
+  const QStringList shown = update();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("Duplicate entry")) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(" 1062")) << shown[0].toStdString();
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(child<QGroupBox>(window(), "Frame(0)")->title(), "Pushing data to Main System...");
+  EXPECT_TRUE(students().empty());
+  EXPECT_TRUE(candsum().empty());
+}
+
 TEST_F(UpdateMainTest, OpeningWithoutControlRowWarns) {
   db_->exec("delete from control");
   window();
