@@ -11,16 +11,20 @@ void CloseDataRun::closeResults() {
   const BoundSql sel = resultSelection();
   CloseTransaction tx(db_);
   if (in_.backup) {
-    // A candidate with any service application of a matching degree and exam
-    // letter already in the backup has none copied; a null register number
-    // in the backup does not stop every other candidate's rows.
+    // A candidate whose service applications of this selection (the same
+    // degrees, exam letters, year and examination type) are already in the
+    // backup has none copied again, so a repeated close adds no second copy.
+    // Applications of other years or types in the backup do not stop this
+    // selection's rows from being copied: they are deleted below, and would
+    // otherwise be lost. A null register number in the backup does not stop
+    // every other candidate's rows.
     QVariantList params = sel.params;
-    params << bound(in_.degree) << bound(in_.examFrom) << bound(in_.examTo);
+    params << sel.params;
     exec(QStringLiteral("insert ignore into ") + backup(QStringLiteral("res_stud")) +
              QStringLiteral(" select * from ") + live(QStringLiteral("res_stud")) + QStringLiteral(" where ") +
              sel.sql + QStringLiteral(" and ifnull(fregno not in(select distinct fregno from ") +
-             backup(QStringLiteral("res_stud")) +
-             QStringLiteral(" where fdegree like ? and fexamno between ? and ? and fregno is not null), 1)"),
+             backup(QStringLiteral("res_stud")) + QStringLiteral(" where ") + sel.sql +
+             QStringLiteral(" and fregno is not null), 1)"),
          params);
   }
   for (const char* table : {"resmarks", "resmarksdet", "res_fee", "res_stud"})

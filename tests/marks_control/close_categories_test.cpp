@@ -228,9 +228,13 @@ TEST_F(CloseCategoriesTest, ResultsGoWithTheirServiceApplicationsAndTheFeesReset
                   .replace("'S1',", t == QLatin1String("res_fee") ? "" : "'S1',"));
   db_->exec("insert into res_stud(fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values"
             " ('BA1','A','R1','S1','2024','1'), ('BA1','B','R2','S2','2024','1'), ('BA1','A','R3','S1','2023','1')");
-  // R2 has an application of another year in the backup: none of R2's is copied.
+  // R2 has an application of another year in the backup: this year's is copied
+  // all the same (it is deleted from the live table below). R4's application of
+  // this selection is in the backup already: it is not copied a second time.
   db_->exec("insert into " + bkp("res_stud") + "(fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values"
-            " ('BA1','C','R2','S9','2020','2')");
+            " ('BA1','C','R2','S9','2020','2'), ('BA1','A','R4','S1','2024','1')");
+  db_->exec("insert into res_stud(fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values"
+            " ('BA1','A','R4','S1','2024','1')");
   db_->exec("insert into degree(fdegree, fexamno, fresultdate, fresultorder, frvfee, frtfee, fxeroxfee, fcvfee)"
             " values ('BA1','A','2024-06-01','ORD1',100,50,20,10), ('BSC1','A','2024-06-01','ORD2',100,50,20,10)");
 
@@ -244,9 +248,10 @@ TEST_F(CloseCategoriesTest, ResultsGoWithTheirServiceApplicationsAndTheFeesReset
     in.backup = c.backup;
     ASSERT_EQ(close(in, c.yes), CloseOutcome::Completed);
   }
-  // First run (Backup, No): R1 copied, R2 not; nothing of the results copied.
-  EXPECT_EQ(db_->rows("select fregno, fyear from " + bkp("res_stud") + " order by fregno"),
-            (std::vector<QStringList>{{"R1", "2024"}, {"R2", "2020"}}));
+  // First run (Backup, No): R1 and R2 copied, R4 not again; nothing of the
+  // results copied.
+  EXPECT_EQ(db_->rows("select fregno, fyear from " + bkp("res_stud") + " order by fregno, fyear"),
+            (std::vector<QStringList>{{"R1", "2024"}, {"R2", "2020"}, {"R2", "2024"}, {"R4", "2024"}}));
   for (const char* t : {"resmarks", "resmarksdet", "res_fee", "res_stud"})
     EXPECT_EQ(db_->rows(QString("select fyear from %1").arg(t)), (std::vector<QStringList>{{"2023"}})) << t;
   // Second run (Yes): every matching degree row reset, whatever the year.
