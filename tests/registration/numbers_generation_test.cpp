@@ -261,6 +261,15 @@ TEST_F(GenerationTest, GroupWithNothingLeftKeepsItsBlock) {
   EXPECT_EQ(block("C001"), (std::vector<QStringList>{{"1", "T"}, {"1", "T"}}));
 }
 
+TEST_F(GenerationTest, BlockWithoutLastSerialStartsAtItsFirstSerial) {
+  addBlock("BA", "C001", "AB12", 31, 100);
+  db_->exec("update mapcoll set fregno = null");
+  admit("P1", "ANN");
+  EXPECT_EQ(generate(), QStringList{"Completed!!\n\nC001 - 1"});
+  EXPECT_EQ(aregno("P1"), "AB120031");
+  EXPECT_EQ(block("C001"), (std::vector<QStringList>{{"31", "T"}}));
+}
+
 TEST_F(GenerationTest, BoxesFillTheirRangePartnersOnEveryLeave) {
   QWidget* w = window();
   box(w, 1)->setText("BCOM");
