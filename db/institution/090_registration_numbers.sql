@@ -106,6 +106,7 @@ create table if not exists options (
   fappno varchar(20),
   fsubcode varchar(20)
 ) engine=InnoDB default charset=utf8mb4;
+create index if not exists options_entry on options (fdegree, fexamno, fcollcode, fslno);
 create index if not exists options_appno on options (fdegree, fappno);
 
 -- College and degree pairs with the service flags of marks entry.
@@ -130,22 +131,22 @@ create table if not exists collstud (
   fmobileno varchar(20)
 ) engine=InnoDB default charset=utf8mb4;
 alter table collstud
-  add column if not exists fmobileotp varchar(10),
-  add column if not exists fmobotptime datetime,
+  add column if not exists fmobileotp varchar(20),
+  add column if not exists fmobotptime varchar(30),
   add column if not exists fotpcounter int,
   add column if not exists fmobilevalid varchar(1),
   add column if not exists femail varchar(100),
-  add column if not exists femailotp varchar(10),
-  add column if not exists femailotptime datetime,
-  add column if not exists femailhash varchar(100),
+  add column if not exists femailotp varchar(20),
+  add column if not exists femailotptime varchar(30),
+  add column if not exists femailhash varchar(255),
   add column if not exists femailvalid varchar(1),
   add column if not exists fpasswd varchar(255),
   add column if not exists funivcode varchar(3),
   add column if not exists factive varchar(1),
-  add column if not exists fresetotp varchar(10),
-  add column if not exists fresetotptime datetime,
+  add column if not exists fresetotp varchar(20),
+  add column if not exists fresetotptime varchar(30),
   add column if not exists fresetotpcount int,
-  add column if not exists fupdtime datetime;
+  add column if not exists fupdtime varchar(30);
 create index if not exists collstud_mobile on collstud (fmobileno);
 
 -- Student-portal logins of the common portal database, one per published
@@ -156,14 +157,14 @@ create table if not exists tarnova3_comexam.masuser (
   FMOBILENO varchar(20) not null
 ) engine=InnoDB default charset=utf8mb4;
 alter table tarnova3_comexam.masuser
-  add column if not exists FMOBILEOTP varchar(10),
-  add column if not exists FMOBOTPTIME datetime,
+  add column if not exists FMOBILEOTP varchar(20),
+  add column if not exists FMOBOTPTIME varchar(30),
   add column if not exists FOTPCOUNTER int,
   add column if not exists FMOBILEVALID varchar(1),
   add column if not exists FEMAIL varchar(100),
-  add column if not exists FEMAILOTP varchar(10),
-  add column if not exists FEMAILOTPTIME datetime,
-  add column if not exists FEMAILHASH varchar(100),
+  add column if not exists FEMAILOTP varchar(20),
+  add column if not exists FEMAILOTPTIME varchar(30),
+  add column if not exists FEMAILHASH varchar(255),
   add column if not exists FEMAILVALID varchar(1),
   add column if not exists FREGNO varchar(20),
   add column if not exists FDOB date,
@@ -172,8 +173,8 @@ alter table tarnova3_comexam.masuser
   add column if not exists FPASSWD varchar(255),
   add column if not exists FUNIVCODE varchar(3),
   add column if not exists FACTIVE varchar(1),
-  add column if not exists FRESETOTP varchar(10),
-  add column if not exists FRESETOTPTIME datetime,
+  add column if not exists FRESETOTP varchar(20),
+  add column if not exists FRESETOTPTIME varchar(30),
   add column if not exists FRESETOTPCOUNT int,
-  add column if not exists FUPDTIME datetime;
+  add column if not exists FUPDTIME varchar(30);
 create unique index if not exists masuser_login on tarnova3_comexam.masuser (FUNIVCODE, FMOBILENO);
