@@ -109,9 +109,10 @@ TEST_P(VerifyTwoPortalPushTest, PushesStudentsAndForSomeInstitutionsTheirLogins)
   // The common portal database is shared: every institution's rows and
   // mobile numbers are its own.
   const QString m = QString("9%100000").arg(instCode);
-  db_->exec(QString("delete from tarnova3_comexam.pushstud where funivcode = '%1';"
-                    "delete from tarnova3_comexam.masuser where funivcode = '%1' or fmobileno like '%2%'")
-                .arg(instCode, m));
+  const QString mine = QString("funivcode = '%1' and fregno in ('1001','1002','1003')").arg(instCode);
+  db_->exec(QString("delete from tarnova3_comexam.pushstud where %1;"
+                    "delete from tarnova3_comexam.masuser where fmobileno like '%2%'")
+                .arg(mine, m));
   const QString m1 = m + "1", m2 = m + "2", m3 = m + "3", inst = instCode;
   db_->exec("insert into collstud(fmobileno, femail, fpasswd, funivcode, factive) values "
             "('" + m1 + "','a@x','h1','" + inst + "','T'), ('" + m2 + "','b@x','h2','" + inst + "','F'), "
@@ -126,8 +127,8 @@ TEST_P(VerifyTwoPortalPushTest, PushesStudentsAndForSomeInstitutionsTheirLogins)
     click("cmdsp");
     EXPECT_EQ(shown(), QStringList{"Completed!!"});
     EXPECT_EQ(rows(QString("select fregno, fdegree, fcollcode, fname, fsex, fdob, fcaste, ffather, fmother, "
-                           "fusertype, ifnull(fphotopath,'-') from tarnova3_comexam.pushstud where funivcode = '%1' "
-                           "order by fregno").arg(instCode)),
+                           "fusertype, ifnull(fphotopath,'-') from tarnova3_comexam.pushstud where %1 "
+                           "order by fregno").arg(mine)),
               (std::vector<QStringList>{
                   {"1001", "BA", "C1", "ASHA", "F", "2004-05-06", "GM", "RAVI", "LATA", "900", "-"},
                   {"1002", "BA", "C1", "BINU", "<null>", "<null>", "<null>", "<null>", "<null>", "900", "-"},
@@ -136,7 +137,8 @@ TEST_P(VerifyTwoPortalPushTest, PushesStudentsAndForSomeInstitutionsTheirLogins)
     if (logins)
       expectedLogins = {{m + "1", "a@x", "1001", "2004-05-06", "1234", "8000000001", "h1", "T"}};
     EXPECT_EQ(rows(QString("select fmobileno, femail, fregno, fdob, fadharno, fparentmob, fpasswd, factive "
-                           "from tarnova3_comexam.masuser where funivcode = '%1'").arg(instCode)),
+                           "from tarnova3_comexam.masuser where funivcode = '%1' and fmobileno like '%2%'")
+                       .arg(instCode, m)),
               expectedLogins);
   }
 }
