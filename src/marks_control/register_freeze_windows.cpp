@@ -1,7 +1,12 @@
+#include "marks_control/freeze_window.h"
 #include "marks_control/register_windows.h"
+#include "shell/window_registry.h"
 
 namespace zemra::marks_control {
 
-void registerFreezeWindows() {}
+void registerFreezeWindows() {
+  shell::WindowRegistry& reg = shell::WindowRegistry::instance();
+  reg.registerWindow(QStringLiteral("FRMFREEZE"), [] { return new FreezeWindow; });
+}
 
 }  // namespace zemra::marks_control
