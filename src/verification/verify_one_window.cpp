@@ -48,8 +48,14 @@ class BusyCursor {
 
 void warn(const QString& message) { Dialogs::message(message, {}, Icon::Warning); }
 void inform(const QString& message) { Dialogs::message(message, {}, Icon::Information); }
-// A database error: its description, a blank and its number.
-void reportSqlError(const shell::SqlFailure& e) { warn(e.description() + QLatin1Char(' ') + e.number()); }
+// A database error: its description, a blank and its number. A statement
+// sent on a closed connection (the college change closes it) has no
+// description of its own.
+void reportSqlError(const shell::SqlFailure& e) {
+  const QString description =
+      e.description().trimmed().isEmpty() ? QStringLiteral("The database connection is not open.") : e.description();
+  warn(description + QLatin1Char(' ') + e.number());
+}
 
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);

@@ -177,3 +177,30 @@ TEST_F(TaggedCentreTest, GroupGridListsSubjectsAndMovesOnlyTickedRowsWithACentre
 }
 
 }  // namespace
+
+namespace {
+
+// The college change closes the shared connection; the grid's "&Update",
+// which uses the connection as the last action left it, then reports an
+// error and changes nothing.
+TEST_F(TaggedCentreTest, GridUpdateAfterTheCollegeChangeHasNoConnection) {
+  set(15, "C001");
+  set(20, "BSC");
+  click("cmdsearch1");
+  spread()->setCellText(1, 5, "C005");
+  spread()->item(0, 5)->setCheckState(Qt::Checked);
+  set(27, "77777770");
+  set(29, "77777779");
+  set(28, "C010");
+  Dialogs::queueAnswer(dialogs::Answer::Yes);
+  click("cmdcollchange");
+  shown();
+  const QString before = centres();
+  click("cmdchange1");
+  const QStringList t = shown();
+  ASSERT_EQ(t.size(), 1);
+  EXPECT_EQ(t[0], "The database connection is not open. -1");
+  EXPECT_EQ(centres(), before);
+}
+
+}  // namespace
