@@ -84,7 +84,7 @@ RegRangeWindow::RegRangeWindow(QWidget* parent) : QWidget(parent) {
   const double widths[] = {11.87, 48.75, 12.62, 13, 11.5, 5};
   const int charWidth = spread_->fontMetrics().averageCharWidth();
   for (int c = 0; c < 6; ++c)
-    spread_->setColumnWidth(c, static_cast<int>(widths[c] * charWidth) + 8);
+    spread_->setColumnWidth(c, static_cast<int>(widths[c] * charWidth) + 16);
   spread_->setItemDelegate(new RangeCellDelegate(spread_));
   spread_->setSelectionMode(QAbstractItemView::SingleSelection);
   prepareRow(1);

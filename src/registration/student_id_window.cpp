@@ -48,7 +48,7 @@ StudentIdWindow::StudentIdWindow(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame_);
   layout->addWidget(status);
-  setFixedSize(420, 230);
+  setFixedSize(420, 175);
 
   auto* boxes = new RegTextBoxes(this);
   for (QLineEdit* b : text_) boxes->add(b);

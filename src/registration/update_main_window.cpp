@@ -54,7 +54,7 @@ UpdateMainWindow::UpdateMainWindow(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame_);
   layout->addWidget(status);
-  setFixedSize(440, 250);
+  setFixedSize(440, 175);
 
   auto* boxes = new RegTextBoxes(this);
   for (QLineEdit* b : text_) boxes->add(b);
