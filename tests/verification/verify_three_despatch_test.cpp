@@ -50,6 +50,10 @@ class DespatchUploadTest : public test::VerifyOneTest {
 
 TEST_F(DespatchUploadTest, ReceiptsOfKnownBundlesReachColldespThroughTheStagingFile) {
   EXPECT_EQ(win3_->windowTitle(), "Verify - 3");
+  // A fixed-size child that keeps the top-left place instead of centring.
+  QApplication::processEvents();
+  EXPECT_EQ(win3_->parentWidget()->pos(), QPoint(0, 0));
+  EXPECT_EQ(win3_->minimumSize(), win3_->maximumSize());
   EXPECT_EQ(caption(), "Upload AB Despatch Details");
   QFile stale(shell::session().programPath("CSV/ABREC.csv"));
   QDir().mkpath(shell::session().programPath("CSV"));
