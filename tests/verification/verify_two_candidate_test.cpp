@@ -101,10 +101,11 @@ TEST_F(VerifyTwoCandidateTest, FreshExamShowsTheStoredLetterAndTakesOnlyExamLett
   EXPECT_TRUE(text(28)->hasFocus());
 }
 
-class VerifyTwoPortalPushTest : public VerifyTwoCandidateTest, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+class VerifyTwoPortalPushTest : public VerifyTwoCandidateTest, public ::testing::WithParamInterface<std::pair<std::string, bool>> {};
 
 TEST_P(VerifyTwoPortalPushTest, PushesStudentsAndForSomeInstitutionsTheirLogins) {
-  const auto [instCode, logins] = GetParam();
+  const QString instCode = QString::fromStdString(GetParam().first);
+  const bool logins = GetParam().second;
   shell::session().profile.instCode = instCode;
   // The common portal database is shared: every institution's rows and
   // mobile numbers are its own.
@@ -144,10 +145,11 @@ TEST_P(VerifyTwoPortalPushTest, PushesStudentsAndForSomeInstitutionsTheirLogins)
 }
 
 INSTANTIATE_TEST_SUITE_P(VerifyTwoInstitutions, VerifyTwoPortalPushTest,
-                         ::testing::Values(std::pair<const char*, bool>{"001", false},
-                                           std::pair<const char*, bool>{"041", true},
-                                           std::pair<const char*, bool>{"052", true},
-                                           std::pair<const char*, bool>{"004", false}));
+                         ::testing::Values(std::pair<std::string, bool>{"001", false},
+                                           std::pair<std::string, bool>{"041", true},
+                                           std::pair<std::string, bool>{"052", true},
+                                           std::pair<std::string, bool>{"004", false}),
+                         [](const auto& info) { return std::string("Institution") + info.param.first; });
 
 // ---- college change ----
 
