@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -449,6 +450,7 @@ void VerifyTwoWindow::changeCentre() {
 
 void VerifyTwoWindow::pushToPortal() {
   try {
+    BusyCursor busy;
     pushToStudentPortal(shell::mainConnection(), shell::session().profile.instCode);
   } catch (const shell::SqlFailure& f) {
     warnFailure(f);
@@ -625,9 +627,16 @@ void VerifyTwoWindow::Gen_Exam_Dates() {
 
 void VerifyTwoWindow::Upload_QP_Statistics() {
   QpStatisticsUpload upload;
-  upload.caption = [this](const QString& t) {
+  // The frame's caption shows the progress; the window repaints about ten
+  // times a second.
+  QElapsedTimer paint;
+  paint.start();
+  upload.caption = [this, &paint](const QString& t) {
     frame7_->setTitle(t);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (paint.elapsed() >= 100) {
+      paint.restart();
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
   };
   upload.run();
 }
