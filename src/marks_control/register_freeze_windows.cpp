@@ -1,4 +1,5 @@
 #include "marks_control/freeze_window.h"
+#include "marks_control/pending_window.h"
 #include "marks_control/register_windows.h"
 #include "shell/window_registry.h"
 
@@ -7,6 +8,7 @@ namespace zemra::marks_control {
 void registerFreezeWindows() {
   shell::WindowRegistry& reg = shell::WindowRegistry::instance();
   reg.registerWindow(QStringLiteral("FRMFREEZE"), [] { return new FreezeWindow; });
+  reg.registerWindow(QStringLiteral("FRMPENDLIST"), [] { return new PendingListWindow; });
 }
 
 }  // namespace zemra::marks_control
