@@ -2,6 +2,7 @@
 // examination-date planner and the question-paper statistics upload.
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QMap>
 
 #include "export/pipe_file.h"
@@ -194,6 +195,51 @@ TEST_F(VerifyTwoQpUploadTest, AMissingWorksheetIsReportedAndNothingLoaded) {
   upload().run();
   EXPECT_EQ(dialogs::Dialogs::shownTexts().last(), "Unspecified Error : -1 : The workbook has no worksheet QPST999");
   EXPECT_EQ(scalar("select count(*) from masboard"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The .xls reader on a real workbook: sheet chosen by name, numbers and
+// texts read as text, the rows up to the first blank QP code.
+TEST(VerifyTwoQpWorkbook, ReadsTheNamedSheetOfAnXlsWorkbook) {
+  QString error;
+  auto book = verification::openXlsWorkbook(QStringLiteral(ZEMRA_SOURCE_DIR) + "/tests/verification/data/QPST999.xls",
+                                            error);
+  ASSERT_TRUE(book) << error.toStdString();
+  EXPECT_FALSE(book->selectSheet("QPST001"));
+  ASSERT_TRUE(book->selectSheet("QPST999"));
+  EXPECT_EQ(book->cell(1, 1), "QPCODE");
+  EXPECT_EQ((QStringList{book->cell(2, 1), book->cell(2, 2), book->cell(2, 4), book->cell(2, 6), book->cell(2, 33)}),
+            (QStringList{"QP01", "20260302", "HISTORY OF INDIA'S PAST", "80", "UG"}));
+  EXPECT_EQ((QStringList{book->cell(3, 2), book->cell(3, 6), book->cell(3, 23)}),
+            (QStringList{"20260305", "100.5", "25"}));
+  EXPECT_EQ(book->cell(4, 1).trimmed(), "");
+  EXPECT_EQ(book->cell(99, 1), "");
+
+  QString missing;
+  EXPECT_FALSE(verification::openXlsWorkbook("/nonexistent/QPST999.xls", missing));
+  EXPECT_FALSE(missing.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VerifyTwoQpUploadTest, TheWindowUploadsTheWorkbookCopiedIntoTheDbfsFolder) {
+  open();
+  shown();
+  QDir().mkpath(QFileInfo(workbookPath_).path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZEMRA_SOURCE_DIR) + "/tests/verification/data/QPST999.xls", workbookPath_));
+  answer(Answer::Ok);
+  qobject_cast<verification::VerifyTwoWindow*>(win_)->Upload_QP_Statistics();
+  EXPECT_EQ(shown().mid(1), QStringList{"Uploaded Successfully!!"});
+  EXPECT_EQ(get<QGroupBox>("Frame7")->title(), "Upload QP Statistics");
+  // Rows end at the first blank QP code: QP99 after it is not read.
+  EXPECT_EQ(rows("select fqpcode, fsubname, fmaxmarks, fdoe, fboard, fcodecount from masqp order by 1"),
+            (std::vector<QStringList>{{"QP01", "OLD NAME", "75", "2026-01-01", "B1", "2"},
+                                      {"QP02", "NEW PAPER", "100.5", "2026-03-05", "B2", "5"}}));
 }
 
 }  // namespace
