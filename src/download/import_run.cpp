@@ -27,10 +27,13 @@ qint64 writeRows(ImportContext& ctx, QSqlQuery& rows, OfficeFile& file,
   ctx.sink.setProgressVisible(true);
   while (rows.next()) {
     file.writeLine(line(rows));
-    if (count % kYieldEvery == 0) ctx.sink.yieldToWindow();
     ++count;
-    if (total > 0) ctx.sink.setProgress(static_cast<int>((count - 1) * 100 / total));
-    ctx.sink.setCaption(captionPrefix + QStringLiteral(" %1/%2").arg(count).arg(total));
+    // The window shows the count and repaints every 500 rows and at the last.
+    if (count % kYieldEvery == 0 || count == total) {
+      if (total > 0) ctx.sink.setProgress(static_cast<int>((count - 1) * 100 / total));
+      ctx.sink.setCaption(captionPrefix + QStringLiteral(" %1/%2").arg(count).arg(total));
+      ctx.sink.yieldToWindow();
+    }
   }
   return count;
 }

@@ -95,4 +95,21 @@ TEST_F(ImportMarksTest, PracticalMarksNeedNoStampAndTheSectionClosesTheConnectio
   EXPECT_EQ(lines(file("IMP_PR_MKS_")), QStringList({"PR,BCOM,A,015,U15BC004,BC1P1,0,X,1"}));
 }
 
+TEST_F(ImportMarksTest, ProgressEveryFiveHundredRowsAndAtTheLast) {
+  db_->exec("insert into marks (fdegree, fexamno, fcollcode, fregno, fsubcode, fmarks, fyear, fexamtype, flogdate)"
+            " with recursive n(i) as (select 1 union all select i + 1 from n where i < 1001)"
+            " select 'BSC', 'A', '015', concat('R', lpad(i, 5, '0')), 'S1', 5, '2024', '1', now() from n");
+  download::ImportInputs in = inputs({0});
+  in.text[0] = in.text[1] = "BSC";
+  dialogs::Dialogs::queueAnswer(dialogs::Answer::No);
+  run(in);
+  EXPECT_EQ(lines(file("IMP_IA_MKS_")).size(), 1001);
+  EXPECT_EQ(sink_.yields, 3);
+  EXPECT_EQ(sink_.captions.filter("I.A.").mid(0, 3),
+            QStringList({"Import Utility . . . , &I.A. Marks 500/1001", "Import Utility . . . , &I.A. Marks 1000/1001",
+                         "Import Utility . . . , &I.A. Marks 1001/1001"}));
+  EXPECT_EQ(sink_.progress, QList<int>({49, 99, 99}));
+  EXPECT_FALSE(sink_.progressVisible);  // hidden again at the end of the run
+}
+
 }  // namespace
