@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,9 +96,9 @@ void ImportWindow::build() {
   root->addWidget(frampr);
 
   // Acknowledgement options.
-  auto* frmopt = new QGroupBox(this);
+  auto* frmopt = new QFrame(this);
   frmopt->setObjectName(QStringLiteral("frmopt(0)"));
-  frmopt->setFlat(true);
+  frmopt->setFrameShape(QFrame::NoFrame);
   auto* opts = new QHBoxLayout(frmopt);
   const char* const optCaptions[4] = {"&Univ. Ack.", "&College Ack.", "&Stud. Ack.", "&All"};
   for (int i = 0; i < 4; ++i) {
