@@ -5,6 +5,7 @@
 //   scripts/db start DATADIR PORT
 //   scripts/db create DATADIR tarnova3_STEM
 //   bench_app_export OFFICE --socket DATADIR/mysqld.sock --port PORT --stem STEM [--work DIR] [--first-only]
+//                    [--statement-limit SECONDS] [--second-untick BOX,...]
 //
 // 1. The application export of OFFICE into the empty institution database
 //    tarnova3_STEM, every box ticked but "Common Time table" (that box makes
@@ -20,6 +21,12 @@
 // each figure); the phases' own times are printed as well, for profiling.
 // The program folder (installation settings, CSV folder) is DIR, or a
 // temporary folder. --first-only stops after the first export (for profiling).
+// --statement-limit sets the server's max_statement_time for the exports'
+// connections (the benchmark server's global value, put back at the end): a
+// statement that runs longer fails its export, which is then reported with
+// the phases it finished, and the benchmark goes on. --second-untick leaves
+// boxes of the second export unticked (malpractice, colleges, ...), to time
+// the rest of it when one phase is the whole story.
 #include "export/app_export_run.h"
 #include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
@@ -38,7 +45,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -91,6 +97,7 @@ double peakMemoryMb() {
 struct Figure {
   double seconds = 0;
   double peakMb = 0;
+  bool finished = true;
 };
 
 void writeInstallSettings(const QString& folder, const QString& socket, const QString& port, const QString& stem) {
@@ -118,7 +125,7 @@ void signIn() {
   if (!shell::openConnection()) qFatal("cannot open the shared connection");
 }
 
-exporting::AppExportInputs everyBox(const QString& folder) {
+exporting::AppExportInputs everyBox(const QString& folder, const QStringList& unticked = {}) {
   exporting::AppExportInputs in;
   in.folder = folder;
   in.degreeFrom = "A";
@@ -129,6 +136,17 @@ exporting::AppExportInputs everyBox(const QString& folder) {
   in.degrees = in.subjects = in.colleges = in.students = in.candsum = in.canddet = true;
   in.updatePhoto = in.oddEven = in.malpractice = in.active = in.push = in.feePaid = true;
   in.timetable = false;  // would end the run after the timetable file
+  const std::pair<const char*, bool*> boxes[] = {
+      {"degrees", &in.degrees}, {"subjects", &in.subjects}, {"colleges", &in.colleges},
+      {"students", &in.students}, {"candsum", &in.candsum}, {"canddet", &in.canddet},
+      {"photo", &in.updatePhoto}, {"oddeven", &in.oddEven}, {"malpractice", &in.malpractice},
+      {"active", &in.active}, {"push", &in.push}, {"feepaid", &in.feePaid}};
+  for (const QString& name : unticked) {
+    bool known = false;
+    for (const auto& [box, ticked] : boxes)
+      if (name == QLatin1String(box)) *ticked = false, known = true;
+    if (!known) qFatal("unknown box %s", qPrintable(name));
+  }
   return in;
 }
 
@@ -151,14 +169,20 @@ QString tableCounts() {
   return parts.join(", ");
 }
 
-Figure runExport(const QString& label, const QString& folder) {
-  std::map<QString, double> phaseSeconds;
-  auto timed = [&](const char* name, exporting::Phase phase) {
-    return [&phaseSeconds, name, phase](exporting::AppExportContext& ctx) {
+Figure runExport(const QString& label, const QString& folder, const QStringList& unticked = {}) {
+  // Each phase's time is printed as it ends.
+  auto timed = [](const char* name, exporting::Phase phase) {
+    return [name, phase](exporting::AppExportContext& ctx) {
       QElapsedTimer t;
       t.start();
-      phase(ctx);
-      phaseSeconds[QString::fromLatin1(name)] += t.elapsed() / 1000.0;
+      try {
+        phase(ctx);
+      } catch (...) {
+        std::printf("    %-14s %8.2f s  (failed)\n", name, t.elapsed() / 1000.0);
+        throw;
+      }
+      std::printf("    %-14s %8.2f s\n", name, t.elapsed() / 1000.0);
+      std::fflush(stdout);
     };
   };
   exporting::AppExportPhases p = exporting::AppExportPhases::standard();
@@ -175,19 +199,19 @@ Figure runExport(const QString& label, const QString& folder) {
   dialogs::Dialogs::reset();
   dialogs::Dialogs::queueAnswer(dialogs::Answer::Yes);  // "Are you sure about updating odd / even information?"
   exporting::SilentProgress progress;
-  exporting::AppExportRun run(everyBox(folder), progress, p);
+  exporting::AppExportRun run(everyBox(folder, unticked), progress, p);
   resetPeakMemory();
   QElapsedTimer t;
   t.start();
   const exporting::AppExportEnd end = run.run();
   Figure f{t.elapsed() / 1000.0, peakMemoryMb()};
   if (end != exporting::AppExportEnd::Finished) {
-    std::fprintf(stderr, "%s export did not finish: %s\n", qPrintable(label),
-                 qPrintable(dialogs::Dialogs::shownTexts().join(" | ")));
-    std::exit(1);
+    f.finished = false;
+    std::printf("%-16s did not finish after %.2f s  peak %7.1f MB: %s\n", qPrintable(label), f.seconds, f.peakMb,
+                qPrintable(dialogs::Dialogs::shownTexts().join(" | ")));
+  } else {
+    std::printf("%-16s %8.2f s  peak %7.1f MB\n", qPrintable(label), f.seconds, f.peakMb);
   }
-  std::printf("%-16s %8.2f s  peak %7.1f MB\n", qPrintable(label), f.seconds, f.peakMb);
-  for (const auto& [name, s] : phaseSeconds) std::printf("    %-14s %8.2f s\n", qPrintable(name), s);
   std::printf("    rows: %s\n", qPrintable(tableCounts()));
   std::fflush(stdout);
   return f;
@@ -225,6 +249,8 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   QString office, socket, port, stem, work;
   bool firstOnly = false;
+  int statementLimit = 0;
+  QStringList secondUnticked;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const QString value = args.value(i + 1);
@@ -233,6 +259,8 @@ int main(int argc, char** argv) {
     else if (a == "--stem") stem = value, ++i;
     else if (a == "--work") work = value, ++i;
     else if (a == "--first-only") firstOnly = true;
+    else if (a == "--statement-limit") statementLimit = value.toInt(), ++i;
+    else if (a == "--second-untick") secondUnticked = value.split(',', Qt::SkipEmptyParts), ++i;
     else if (office.isEmpty()) office = a;
   }
   static const QRegularExpression plain("^[A-Za-z0-9_]+$");
@@ -253,14 +281,23 @@ int main(int argc, char** argv) {
   if (scalar("select count(*) from student").toLongLong() != 0 || scalar("select count(*) from canddet").toLongLong() != 0)
     qFatal("tarnova3_%s is not empty: create it afresh with scripts/db create", qPrintable(stem));
 
+  if (statementLimit > 0) exec(QStringLiteral("set global max_statement_time = %1").arg(statementLimit));
   const QString folder = QDir(office).absolutePath();
   std::printf("office folder %s, database tarnova3_%s\n", qPrintable(folder), qPrintable(stem));
   const Figure first = runExport("export (empty)", folder);
+  Figure second;
+  if (!firstOnly) {
+    if (!secondUnticked.isEmpty())
+      std::printf("second export without: %s\n", qPrintable(secondUnticked.join(", ")));
+    second = runExport("export (filled)", folder, secondUnticked);
+  }
+  if (!shell::mainConnection().isOpen()) shell::openConnection();
+  if (statementLimit > 0) exec(QStringLiteral("set global max_statement_time = 0"));
   if (firstOnly) return 0;
-  const Figure second = runExport("export (filled)", folder);
   const Figure raw = rawLoads();
-  std::printf("first export / raw loads = %.2f; second export / raw loads = %.2f\n", first.seconds / raw.seconds,
-              second.seconds / raw.seconds);
+  std::printf("first export / raw loads = %.2f%s; second export / raw loads = %.2f%s\n", first.seconds / raw.seconds,
+              first.finished ? "" : " (did not finish)", second.seconds / raw.seconds,
+              second.finished ? "" : " (did not finish)");
   shell::closeConnection();
   return 0;
 }
