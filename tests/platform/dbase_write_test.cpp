@@ -220,3 +220,62 @@ TEST_F(DbaseWrite, SelectIntoOtherTargetsAndDrops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table larger than the reader's window (1 MB): scattered updates, deletes
+// and appends land on the right records, records that straddle a window's end
+// included, and a fresh folder reads exactly what the statements left.
+TEST(DbaseWriteLarge, ScatteredChangesOfATableLargerThanOneReadWindow) {
+  QTemporaryDir dir;
+  QList<QVariantList> rows;
+  const int n = 25000;  // 25000 records of 61 bytes: about 1.5 MB
+  for (int i = 0; i < n; ++i) rows.append({QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')), i, "ORIGINAL"});
+  writeDbf(dir.path(), "BIG.DBF", {{"FREGNO", 'C', 10}, {"FNUM", 'N', 10}, {"FTEXT", 'C', 40}}, rows);
+  {
+    Folder f;
+    ASSERT_TRUE(f.open(dir.path(), nullptr));
+    EXPECT_EQ(f.exec("update big set ftext = 'SEVENTH ' || fnum where fnum % 7 = 3"), 3571);
+    EXPECT_EQ(f.exec("delete from big where fnum % 1000 = 999"), 25);
+    EXPECT_EQ(f.exec("insert into big(fregno, fnum, ftext) select 'N' || fnum, fnum + 100000, 'NEW' from big"
+                     " where fnum % 5000 = 0"),
+              5);
+  }
+  Folder fresh;
+  ASSERT_TRUE(fresh.open(dir.path(), nullptr));
+  struct Case {
+    const char* what;
+    const char* sql;
+    qlonglong expected;
+  };
+  const Case cases[] = {
+      {"rows left", "select count(*) from big where 1 = 1", n - 25 + 5},
+      {"updated rows", "select count(*) from big where ftext = 'SEVENTH ' || fnum", 3571 - 4},
+      {"untouched rows keep their text", "select count(*) from big where ftext = 'ORIGINAL'", n - 25 - 3567},
+      {"every key once", "select count(distinct fregno) from big", n - 25 + 5},
+      {"numbers intact", "select sum(fnum) from big where fnum < 100000",
+       qlonglong(n) * (n - 1) / 2 - (999 + 24999) * 25 / 2},
+      {"appended rows", "select count(*) from big where ftext = 'NEW' and fnum >= 100000", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cursor = fresh.select(c.sql);
+    ASSERT_TRUE(cursor.next());
+    EXPECT_EQ(cursor.value(0).toLongLong(), c.expected);
+  }
+  // The plain read from the file agrees with the loaded table.
+  Folder plain;
+  ASSERT_TRUE(plain.open(dir.path(), nullptr));
+  auto all = plain.select("select fregno, fnum, ftext from big");
+  qlonglong count = 0, sum = 0;
+  while (all.next()) {
+    ++count;
+    sum += all.value(1).toLongLong();
+    if (all.value(1).toLongLong() % 7 == 3 && all.value(1).toLongLong() < 100000)
+      EXPECT_EQ(all.text(2), "SEVENTH " + all.text(1));
+  }
+  EXPECT_EQ(count, n - 25 + 5);
+  EXPECT_EQ(sum, qlonglong(n) * (n - 1) / 2 - (999 + 24999) * 25 / 2 + 5 * 100000 + (0 + 5000 + 10000 + 15000 + 20000));
+}
+
+}  // namespace
