@@ -2,6 +2,8 @@
 // A signed-in institution database with the main window open, for the tests
 // of the freeze window, the pending lists and the spreadsheet reports.
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -59,6 +61,41 @@ class MainWindowDbTest : public ::testing::Test {
     b->selectAll();
     QTest::keyClick(b, Qt::Key_Backspace);
     QTest::keyClicks(b, typed);
+  }
+  // Points the installation's spreadsheet viewer at a script that records
+  // its arguments; returns the file it writes.
+  QString useRecordingViewer() {
+    const QString folder = db_->programFolder();
+    const QString record = folder + "/viewer.txt";
+    QFile script(folder + "/viewer.sh");
+    script.open(QIODevice::WriteOnly);
+    script.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The viewer line of the installation settings names the script.
+    QFile ini(folder + "/ZemraInstall.ini");
+    ini.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(ini.readAll());
+    ini.close();
+    text.replace(QRegularExpression("(?m)^\\[Viewer\\]\r?\n"), "[Viewer]\r\nCommand=" + script.fileName() + "\r\n");
+    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ini.write(text.toUtf8());
+    ini.close();
+    shell::session().loadInstallSettings();
+    return record;
+  }
+  // The files the viewer was given, in order.
+  static QStringList viewed(const QString& record) {
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }
+  // The texts of the message boxes shown (input prompts left out).
+  static QStringList messages() {
+    QStringList out;
+    for (const auto& d : dialogs::Dialogs::shown())
+      if (d.kind == "message") out << d.text;
+    return out;
   }
   std::vector<QStringList> logRows() const {
     return db_->rows("select fusername, flog1, flog2, ftype from userlog order by flog1");
