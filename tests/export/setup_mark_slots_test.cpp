@@ -49,7 +49,7 @@ TEST_F(SetupMarkSlotsTest, IaSlotsAreBornUnenteredAndFollowTheCollegeUntilAMarkI
             "BA1|A|C001|R001|ENG1|2024|R|-1|\n"
             "BA1|A|C001|R002|ENG1|2024|R|-1|\n"
             "BA1|A|C001|R003|ENG1|2024|R|-1|");
-  EXPECT_EQ(rows("select * from collia"), "C001|BA1|A|ENG1|2024|R");
+  EXPECT_EQ(rows("select fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype from collia"), "C001|BA1|A|ENG1|2024|R");
 
   // R001 gets a mark, R002's mark is cleared to Null; all move to C002.
   db_->exec("update marks set fmarks = 17 where fregno = 'R001'");
