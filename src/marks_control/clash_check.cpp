@@ -1,5 +1,7 @@
 #include "marks_control/clash_check.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <functional>
 
@@ -43,7 +45,15 @@ int buildClashGroups(const QString& degree, const QString& exam,
     items.push_back({papers.value(2).toString(), papers.isNull(4) ? QString("") : papers.value(4).toString(),
                      papers.isNull(3) ? QString("") : papers.value(3).toString()});
   int serial = 1;
+  QElapsedTimer sinceRepaint;
+  sinceRepaint.start();
   for (const Item& item : items) {
+    // The status text is repainted about ten times a second; the operator's
+    // input waits until the check ends.
+    if (sinceRepaint.elapsed() >= 100) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      sinceRepaint.restart();
+    }
     status(QStringLiteral("Checking for ...") + degree + ", " + exam + ", " + item.code + ", " + item.qp + ", " +
            item.shortName);
     QSqlQuery groups = exec(QStringLiteral("select fdate, fsubcode from tmpclash1 where fdegree = ? and fexamno = ?"
@@ -79,6 +89,12 @@ int buildClashGroups(const QString& degree, const QString& exam,
 }
 
 void runClashCheck() {
+  static bool running = false;
+  if (running) return;
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   const std::optional<QString> answer = Dialogs::input(QStringLiteral("Enter Degree and Semester separated by comma(,)"));
   const QString typed = answer.value_or(QString()).toUpper();
   const qsizetype comma = typed.indexOf(QLatin1Char(','));
