@@ -86,6 +86,7 @@ TEST_F(ClashCheckTest, AnswersWithoutADegreeAndExamEndEarly) {
       {QString("BA1A"), "Invalid Degree, Exam", false},
       {QString("BA1, A"), "Completed!!", true},   // the blank stays before the exam letter
       {QString("BA1,A,B"), "Completed!!", true},  // only the first comma splits
+      {QString("BA'1,A"), "Completed!!", true},   // a quote is a value like any other
   };
   for (const Case& c : cases) {
     Dialogs::reset();

@@ -169,6 +169,13 @@ TEST_F(TheoryReportTest, TakesTheFirstFreeNameAndWritesNothingWithoutRows) {
   generate();
   ASSERT_EQ(Dialogs::shown().size(), 1u);
   EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("Error Message  : Err No. 1146  ")) << Dialogs::shown()[0].text.toStdString();
+  // With every name up to REP999.Prn taken the run stops with an error.
+  Dialogs::reset();
+  for (int n = 1; n <= 999; ++n) QFile(rep(n)).open(QIODevice::WriteOnly | QIODevice::Append);
+  EXPECT_EQ(generate(), "");
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].text,
+            "Error Message  : Err No. 67  Too many files (REP001.Prn to REP999.Prn all exist)");
 }
 
 TEST_F(TheoryReportTest, PagesBreakAfterFiftyCountedLinesWithoutRepeatingTheGroup) {
