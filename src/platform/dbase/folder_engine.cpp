@@ -1,6 +1,7 @@
 #include "platform/dbase/folder_engine.h"
 
 #include "platform/dbase/error.h"
+#include "platform/dbase/field_text.h"
 #include "platform/dbase/sql_text.h"
 #include "platform/dbase/table_scan.h"
 
@@ -68,6 +69,38 @@ void bindValue(sqlite3_stmt* stmt, int i, const FieldValue& v) {
     case FieldValue::Integer: sqlite3_bind_int64(stmt, i, v.integer); break;
     case FieldValue::Real: sqlite3_bind_double(stmt, i, v.real); break;
     case FieldValue::Text: sqlite3_bind_text(stmt, i, v.text.data(), int(v.text.size()), SQLITE_STATIC); break;
+  }
+}
+
+// Binds field f of a raw record as decode() and bindValue() would, without the
+// copy, for ASCII text, logicals and plain integers; false leaves the field to
+// decode(). Text is bound from the record itself, which stays put until the
+// row is inserted.
+bool bindRaw(sqlite3_stmt* stmt, int i, const FieldDef& f, const char* record) {
+  const char* p = record + f.offset;
+  switch (f.type) {
+    case 'C': {
+      const int n = field::trimmedLength(p, f.width);
+      if (n == 0) return sqlite3_bind_null(stmt, i), true;
+      if (!field::isAscii(p, n)) return false;
+      sqlite3_bind_text(stmt, i, p, n, SQLITE_STATIC);
+      return true;
+    }
+    case 'L': {
+      const int v = field::logical(p, f.width);
+      if (v < 0) sqlite3_bind_null(stmt, i);
+      else sqlite3_bind_text(stmt, i, v ? "True" : "False", -1, SQLITE_STATIC);
+      return true;
+    }
+    case 'N':
+    case 'F': {
+      std::int64_t n = 0;
+      if (f.decimals != 0 || !field::plainInteger(p, f.width, n)) return false;
+      sqlite3_bind_int64(stmt, i, n);
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -328,7 +361,9 @@ void FolderEngine::load(const QString& fileName) {
       if (DbfFile::isDeleted(rec)) continue;
       sqlite3_bind_int64(insert.stmt, 1, r + 1);
       for (int c = 0; c < nColumns; ++c) {
-        DbfFile::decode(t.fields[t.columnFields[c]], rec, values[c]);
+        const FieldDef& f = t.fields[t.columnFields[c]];
+        if (bindRaw(insert.stmt, c + 2, f, rec)) continue;
+        DbfFile::decode(f, rec, values[c]);
         bindValue(insert.stmt, c + 2, values[c]);
       }
       if (sqlite3_step(insert.stmt) != SQLITE_DONE) fail(lastError());

@@ -1,6 +1,7 @@
 #include "platform/dbase/table_scan.h"
 
 #include "platform/dbase/error.h"
+#include "platform/dbase/field_text.h"
 #include "platform/encoding/codepage.h"
 
 #include <array>
@@ -18,42 +19,17 @@ const std::array<char16_t, 256>& codePage() {
   return table;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\0'; }
-
 // Text of a character field without its trailing blanks; NULL when empty. The
 // same value DbfFile::decode gives, made straight into a QString.
 QVariant textValue(const char* p, int n) {
-  while (n > 0 && isBlank(p[n - 1])) --n;
+  n = field::trimmedLength(p, n);
   if (n == 0) return {};
-  bool ascii = true;
-  for (int i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
-  if (ascii) return QVariant(QString::fromLatin1(p, n));
+  if (field::isAscii(p, n)) return QVariant(QString::fromLatin1(p, n));
   QString s(n, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(s.data());
   const auto& table = codePage();
   for (int i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(p[i])];
   return QVariant(s);
-}
-
-// A number field that holds a plain integer (no decimals, at most 18 digits):
-// its value; other numbers are left to DbfFile::decode.
-bool plainInteger(const char* p, int n, qlonglong& out) {
-  while (n > 0 && isBlank(p[n - 1])) --n;
-  while (n > 0 && isBlank(*p)) ++p, --n;
-  if (n == 0 || n > 18) return false;
-  bool negative = false;
-  if (*p == '-' || *p == '+') {
-    negative = *p == '-';
-    ++p, --n;
-    if (n == 0) return false;
-  }
-  qlonglong v = 0;
-  for (int i = 0; i < n; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    v = v * 10 + (p[i] - '0');
-  }
-  out = negative ? -v : v;
-  return true;
 }
 
 }  // namespace
@@ -102,16 +78,14 @@ QVariant TableScan::value(int column) const {
       return textValue(p, f.width);
     case 'L': {
       static const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
-      switch (f.width < 1 ? ' ' : *p) {
-        case 'T': case 't': case 'Y': case 'y': return QVariant(yes);
-        case 'F': case 'f': case 'N': case 'n': return QVariant(no);
-        default: return {};
-      }
+      const int v = field::logical(p, f.width);
+      if (v < 0) return {};
+      return QVariant(v ? yes : no);
     }
     case 'N':
     case 'F': {
-      qlonglong n = 0;
-      if (f.decimals == 0 && plainInteger(p, f.width, n)) return QVariant(n);
+      std::int64_t n = 0;
+      if (f.decimals == 0 && field::plainInteger(p, f.width, n)) return QVariant(qlonglong(n));
       break;
     }
     default:

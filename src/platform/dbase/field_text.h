@@ -1,0 +1,55 @@
+#pragma once
+// Shortcuts for the commonest fields of a raw record, shared by the loader and
+// the plain table read: each gives exactly what DbfFile::decode gives, or
+// declines and leaves the field to it.
+#include <cstdint>
+
+namespace zemra::dbase::field {
+
+inline bool isBlank(char c) { return c == ' ' || c == '\0'; }
+
+// Length of a character field without its trailing blanks.
+inline int trimmedLength(const char* p, int n) {
+  while (n > 0 && isBlank(p[n - 1])) --n;
+  return n;
+}
+
+inline bool isAscii(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+  return true;
+}
+
+// A number field holding a plain integer (optional sign, at most 18 digits,
+// blanks around): its value. Anything else (decimals, overflow marks, blank)
+// is declined.
+inline bool plainInteger(const char* p, int n, std::int64_t& out) {
+  while (n > 0 && isBlank(p[n - 1])) --n;
+  while (n > 0 && isBlank(*p)) ++p, --n;
+  if (n == 0 || n > 18) return false;
+  bool negative = false;
+  if (*p == '-' || *p == '+') {
+    negative = *p == '-';
+    ++p, --n;
+    if (n == 0) return false;
+  }
+  std::int64_t v = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    v = v * 10 + (p[i] - '0');
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+// A logical field: 1 true, 0 false, -1 unset (NULL).
+inline int logical(const char* p, int n) {
+  if (n < 1) return -1;
+  switch (*p) {
+    case 'T': case 't': case 'Y': case 'y': return 1;
+    case 'F': case 'f': case 'N': case 'n': return 0;
+    default: return -1;
+  }
+}
+
+}  // namespace zemra::dbase::field
