@@ -433,13 +433,14 @@ void FreezeWindow::loadTheoryGrid() {
 void FreezeWindow::save() {
   if (running_) return;
   running_ = true;
+  bool saved = true;
   try {
     if (opt_[0]->isChecked())
-      saveIa();
+      saved = saveIa();
     else if (opt_[1]->isChecked())
-      savePractical();
+      saved = savePractical();
     else if (opt_[2]->isChecked())
-      saveTheory();
+      saved = saveTheory();
   } catch (const shell::SqlFailure& f) {
     // Nothing of the Save stays: the lists keep their freeze states and the
     // grid its ticks, so the operator can save again.
@@ -448,13 +449,14 @@ void FreezeWindow::save() {
     return;
   }
   running_ = false;
+  if (!saved) return;
   Dialogs::info(QStringLiteral("Updated Successfully"));
   resetFreezeGrid(spread_);
   resetFreezeGrid(spread1_);
   resetFreezeGrid(spread2_);
 }
 
-void FreezeWindow::saveIa() {
+bool FreezeWindow::saveIa() {
   const QString college = box(0)->text(), degree = box(1)->text(), exam = box(2)->text();
   QStringList ticked;
   QStringList logs;
@@ -467,7 +469,7 @@ void FreezeWindow::saveIa() {
       logs << (tick == 1 && loaded == QLatin1String("0") ? QStringLiteral("Freeze : ") : QStringLiteral("Unfreeze : ")) +
                   college + ", " + degree + ", " + exam + ", " + code;
   }
-  if (!shell::openConnection()) return;
+  if (!shell::openConnection()) return false;
   SaveTransaction t;
   for (const QString& log : logs)
     shell::writeUserLog(t.db(), shell::session().user.userName, log, QStringLiteral("IAFR"));
@@ -487,9 +489,10 @@ void FreezeWindow::saveIa() {
   }
   t.commit();
   box(0)->setFocus();
+  return true;
 }
 
-void FreezeWindow::savePractical() {
+bool FreezeWindow::savePractical() {
   const QString college = box(5)->text(), degree = box(6)->text(), exam = box(7)->text(), sub = box(8)->text();
   QStringList marksList, printList, logs;
   for (int r = 1, last = lastDataRow(spread2_); r <= last; ++r) {
@@ -507,7 +510,7 @@ void FreezeWindow::savePractical() {
                   ", " + exam + ", " + sub + ", " + batch;
     }
   }
-  if (!shell::openConnection()) return;
+  if (!shell::openConnection()) return false;
   SaveTransaction t;
   for (const QString& log : logs)
     shell::writeUserLog(t.db(), shell::session().user.userName, log, QStringLiteral("PRFR"));
@@ -528,9 +531,10 @@ void FreezeWindow::savePractical() {
   freeze("printfreezed", printList);
   t.commit();
   box(5)->setFocus();
+  return true;
 }
 
-void FreezeWindow::saveTheory() {
+bool FreezeWindow::saveTheory() {
   const QString college = box(3)->text(), qp = box(4)->text();
   QStringList ticked, logs;
   for (int r = 1, last = lastDataRow(spread1_); r <= last; ++r) {
@@ -545,7 +549,7 @@ void FreezeWindow::saveTheory() {
         logs << QStringLiteral("Unfreeze : ") + college + ", " + qp + ", " + key.left(4) + ", " + key.right(1);
     }
   }
-  if (!shell::openConnection()) return;
+  if (!shell::openConnection()) return false;
   SaveTransaction t;
   for (const QString& log : logs)
     shell::writeUserLog(t.db(), shell::session().user.userName, log, QStringLiteral("THFR"));
@@ -562,6 +566,7 @@ void FreezeWindow::saveTheory() {
   }
   t.commit();
   box(3)->setFocus();
+  return true;
 }
 
 }  // namespace zemra::marks_control

@@ -45,9 +45,10 @@ class FreezeWindow : public QWidget {
   QLineEdit* box(int index) const { return text_.value(index); }
   void leaveBox(int index, QWidget* now);
   bool emptyBox(int index, const char* warning);
-  void saveIa();
-  void savePractical();
-  void saveTheory();
+  // Each returns false when the program ended while reconnecting.
+  bool saveIa();
+  bool savePractical();
+  bool saveTheory();
   void showFailure(const QString& text);
 
   QHash<int, QLineEdit*> text_;
