@@ -1,9 +1,12 @@
 -- Tables the downloads for the office system read, and the tables the
--- post-office payment import writes. Several of them are described again by
--- the files of the online applications, the registration and the close of an
--- examination; each is created here with the same columns and keys as there
--- (only when missing), and the columns the downloads read are added when a
--- table lacks them, so the files compose in any order.
+-- post-office payment import writes. This is where the online applications
+-- (appcandsum, appcanddet, appstudfee), the registration fee lines (studfee),
+-- the admission subject options (options), the service applications
+-- (res_stud), the DC and PM payment transactions (dctran, servtran) and the
+-- post-office staging table (tmppostoffice) are defined. The later files
+-- that also work on them (online tables, registration numbers, admissions,
+-- the verifications and the close of an examination) rely on these
+-- definitions and add only their own columns and indexes.
 
 -- Date stamp of a college's IA entry (null while no entry was saved) and the
 -- freeze state of an IA entry list (null or empty open, 'T' frozen, 'L' frozen
@@ -38,6 +41,8 @@ alter table studadm
   add column if not exists fpermadd4 varchar(100),
   add column if not exists freligion varchar(30);
 
+-- The subjects chosen in an admission entry, one row per entry and subject;
+-- its indexes come with the registration numbers (090).
 create table if not exists options (
   fdegree varchar(15),
   fexamno varchar(1),
@@ -87,6 +92,7 @@ create table if not exists appcandsum (
   key appcandsum_regno (fregno)
 ) engine=InnoDB default charset=utf8mb4;
 
+-- The fees a candidate applied for, per application that is not deleted.
 create view if not exists appcandsumview as
   select appno, fdegree, fregno, fyear, fexamtype,
          fexamfeea as FEXAMFEEA, fexamfeeb as FEXAMFEEB, fexamfeec as FEXAMFEEC,
@@ -99,6 +105,10 @@ create view if not exists appcandsumview as
   from appcandsum
   where ifnull(fdeleted,'F') <> 'T';
 
+-- Subject lines of the online applications: one row per application and
+-- subject, so a candidate's second application may hold the same subjects as
+-- the first. The application correction adds subjects with "insert ignore" on
+-- that key; a line without an application number has an empty one.
 create table if not exists appcanddet (
   fdegree varchar(15) not null,
   fexamno varchar(1) not null,
@@ -109,14 +119,16 @@ create table if not exists appcanddet (
   fyear varchar(10),
   fexamtype varchar(10),
   fdeleted varchar(1),
-  unique key appcanddet_key (fdegree, fexamno, fregno, fsubcode),
-  key appcanddet_regno (fregno)
+  appno varchar(20) not null default '',
+  fpresent varchar(1),
+  finserted varchar(1),
+  unique key appcanddet_application (appno, fdegree, fexamno, fregno, fsubcode),
+  key appcanddet_regno (fregno),
+  key appcanddet_appno (appno)
 ) engine=InnoDB default charset=utf8mb4;
-alter table appcanddet
-  add column if not exists appno varchar(20),
-  add column if not exists fpresent varchar(1),
-  add column if not exists finserted varchar(1);
-create index if not exists appcanddet_appno on appcanddet (appno);
+-- A database made before the lines were kept per application still has the
+-- key per candidate and subject, which refuses a second application's line.
+alter table appcanddet drop index if exists appcanddet_key;
 
 create table if not exists appstudfee (
   appno varchar(20),
@@ -134,6 +146,9 @@ create table if not exists appstudfee (
   key appstudfee_degree (fdegree, fyear, fexamtype)
 ) engine=InnoDB default charset=utf8mb4;
 
+-- Registration fee lines. The post-office import inserts missing lines with
+-- the six key and amount columns only ("insert ignore" on the key); the rest
+-- take these defaults.
 create table if not exists studfee (
   fdegree varchar(15) not null,
   fexamno varchar(1) not null,
@@ -180,7 +195,8 @@ create table if not exists res_stud (
   key res_stud_ranges (fdegree, fexamno, fcollcode)
 ) engine=InnoDB default charset=utf8mb4;
 
--- Payment transactions of the DC and PM services.
+-- Payment transactions of the DC service (dctran) and the PM service
+-- (servtran): the same columns in both.
 create table if not exists dctran (
   fappno varchar(20),
   fpaytype varchar(20),
@@ -199,7 +215,8 @@ create table if not exists servtran (
   key servtran_appno (fappno)
 ) engine=InnoDB default charset=utf8mb4;
 
--- Staging table of the post-office payment import (emptied, never dropped).
+-- Permanent staging table of the post-office payment import: each import
+-- empties it and loads POSTOFF.csv into it (never dropped).
 create table if not exists tmppostoffice (
   frefno varchar(30),
   fregno varchar(20),

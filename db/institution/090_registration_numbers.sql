@@ -1,9 +1,11 @@
 -- Registration numbers, student identifiers and the move of admissions into
 -- the examination tables and the student portal.
 --
--- Tables that several steps share are created here only when missing and
--- receive the columns these steps use when they lack them, so that this file
--- composes with the other descriptions of the same tables.
+-- The admission entries (studadm, made with the students, 030) and their
+-- subject options (options, made with the downloads, 080) receive here the
+-- columns and indexes the numbering and the move read and write. The
+-- college-degree and college-exam lists and the portal registrations are
+-- defined here.
 
 -- Blocks of serials per degree, exam letter, college and admission type; the
 -- generation continues after fregno (0 = none issued yet) and locks the block
@@ -36,13 +38,8 @@ create table if not exists tmpreggen (
   key tmpreggen_regno (faregno)
 ) engine=InnoDB default charset=utf8mb4;
 
--- Admission entries of the portal: the columns the numbering and the move to
--- the examination tables read and write.
-create table if not exists studadm (
-  fdegree varchar(15),
-  fcollcode varchar(10),
-  fslno varchar(10)
-) engine=InnoDB default charset=utf8mb4;
+-- Admission entries of the portal (made with the students, 030): the columns
+-- the numbering and the move to the examination tables read and write.
 alter table studadm
   add column if not exists fexamno varchar(1),
   add column if not exists fappno varchar(20),
@@ -97,54 +94,50 @@ alter table studadm
 create index if not exists studadm_aregno on studadm (faregno);
 create index if not exists studadm_appno on studadm (fdegree, fappno);
 
--- Subjects chosen in an admission entry.
-create table if not exists options (
-  fdegree varchar(15),
-  fexamno varchar(1),
-  fcollcode varchar(10),
-  fslno varchar(10),
-  fappno varchar(20),
-  fsubcode varchar(20)
-) engine=InnoDB default charset=utf8mb4;
+-- Subjects chosen in an admission entry (made with the downloads, 080): the
+-- move reads them by admission entry and by application number.
 create index if not exists options_entry on options (fdegree, fexamno, fcollcode, fslno);
 create index if not exists options_appno on options (fdegree, fappno);
 
--- College and degree pairs with the service flags of marks entry.
+-- College and degree pairs with the service flags of marks entry; the flags
+-- come with the verifications (100) and the close of an examination (110).
 create table if not exists colldeg (
   fcollcode varchar(10) not null,
-  fdegree varchar(15) not null
+  fdegree varchar(15) not null,
+  unique key colldeg_pair (fcollcode, fdegree)
 ) engine=InnoDB default charset=utf8mb4;
-create unique index if not exists colldeg_pair on colldeg (fcollcode, fdegree);
 
 -- Colleges, degrees and exam letters with candidates, kept for the portal.
+-- One row per college, degree and exam letter: every writer (the move of
+-- admissions, the verifications) inserts with "insert ignore" on this key.
 create table if not exists collexam (
   fcollcode varchar(10) not null,
   fdegree varchar(15) not null,
   fexamno varchar(1) not null,
   fsuspend varchar(1),
-  fdeleted varchar(1)
+  fdeleted varchar(1),
+  unique key collexam_key (fcollcode, fdegree, fexamno)
 ) engine=InnoDB default charset=utf8mb4;
-create unique index if not exists collexam_key on collexam (fcollcode, fdegree, fexamno);
 
--- The students' registrations on the portal by mobile number.
+-- The students' registrations on the portal by mobile number; the program
+-- only reads them. OTP and update times are kept as text.
 create table if not exists collstud (
-  fmobileno varchar(20)
+  fmobileno varchar(20),
+  fmobileotp varchar(20),
+  fmobotptime varchar(30),
+  fotpcounter int,
+  fmobilevalid varchar(1),
+  femail varchar(100),
+  femailotp varchar(20),
+  femailotptime varchar(30),
+  femailhash varchar(255),
+  femailvalid varchar(1),
+  fpasswd varchar(255),
+  funivcode varchar(3),
+  factive varchar(1),
+  fresetotp varchar(20),
+  fresetotptime varchar(30),
+  fresetotpcount int,
+  fupdtime varchar(30),
+  key collstud_mobile (fmobileno)
 ) engine=InnoDB default charset=utf8mb4;
-alter table collstud
-  add column if not exists fmobileotp varchar(20),
-  add column if not exists fmobotptime varchar(30),
-  add column if not exists fotpcounter int,
-  add column if not exists fmobilevalid varchar(1),
-  add column if not exists femail varchar(100),
-  add column if not exists femailotp varchar(20),
-  add column if not exists femailotptime varchar(30),
-  add column if not exists femailhash varchar(255),
-  add column if not exists femailvalid varchar(1),
-  add column if not exists fpasswd varchar(255),
-  add column if not exists funivcode varchar(3),
-  add column if not exists factive varchar(1),
-  add column if not exists fresetotp varchar(20),
-  add column if not exists fresetotptime varchar(30),
-  add column if not exists fresetotpcount int,
-  add column if not exists fupdtime varchar(30);
-create index if not exists collstud_mobile on collstud (fmobileno);

@@ -2,8 +2,9 @@
 -- read and correct: portal logins, college-degree service pairs, the
 -- college-exam list, answer-book despatch and its upload table, revaluation
 -- applications and the fee and online-application tables a college change
--- rewrites. Other files may define some of these tables first; the columns
--- this window relies on are added when missing.
+-- rewrites. The college-degree pairs and the college-exam list are defined
+-- with the registration numbers (090), the fee and online-application tables
+-- with the downloads (080); the columns these windows add are added here.
 
 -- Portal logins: the columns a login created from "Verify - 1" fills.
 alter table s_sysdb add column if not exists super_wiser int;
@@ -20,10 +21,6 @@ alter table studadm add column if not exists fregno varchar(20);
 -- College and degree pairs with the marks-entry service flags; fmestatusa to
 -- fmestatusj hold the common codes of the subjects whose entry is closed,
 -- each followed by "*".
-create table if not exists colldeg (
-  fcollcode varchar(10),
-  fdegree varchar(15)
-) engine=InnoDB default charset=utf8mb4;
 alter table colldeg add column if not exists fmestatusa text;
 alter table colldeg add column if not exists fmestatusb text;
 alter table colldeg add column if not exists fmestatusc text;
@@ -34,17 +31,6 @@ alter table colldeg add column if not exists fmestatusg text;
 alter table colldeg add column if not exists fmestatush text;
 alter table colldeg add column if not exists fmestatusi text;
 alter table colldeg add column if not exists fmestatusj text;
-create unique index if not exists colldeg_pair on colldeg (fcollcode, fdegree);
-
--- Colleges per degree and exam letter.
-create table if not exists collexam (
-  fcollcode varchar(10) not null,
-  fdegree varchar(15) not null,
-  fexamno varchar(1) not null,
-  fsuspend varchar(1),
-  fdeleted varchar(1)
-) engine=InnoDB default charset=utf8mb4;
-create unique index if not exists collexam_key on collexam (fcollcode, fdegree, fexamno);
 
 -- Answer-book despatch per QP code, college and bundle, and the upload table
 -- of the office's receipts (emptied by every upload).
@@ -80,45 +66,6 @@ create table if not exists mresult_detail (
   fappdate date
 ) engine=InnoDB default charset=utf8mb4;
 
--- Fee lines and online applications: a college change rewrites their college.
-create table if not exists studfee (
-  fdegree varchar(15),
-  fregno varchar(20),
-  fcollcode varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10)
-) engine=InnoDB default charset=utf8mb4;
-alter table studfee add column if not exists fregno varchar(20);
-alter table studfee add column if not exists fcollcode varchar(10);
--- Online examination applications and their subjects.
-create table if not exists appcandsum (
-  fdegree varchar(15) not null,
-  fregno varchar(20) not null,
-  fcollcode varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10),
-  fdeleted varchar(1),
-  key appcandsum_regno (fregno)
-) engine=InnoDB default charset=utf8mb4;
-create table if not exists appcanddet (
-  fdegree varchar(15) not null,
-  fexamno varchar(1) not null,
-  fregno varchar(20) not null,
-  fsubcode varchar(20) not null,
-  fcollcode varchar(10),
-  fpassmth varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10),
-  fdeleted varchar(1),
-  unique key appcanddet_key (fdegree, fexamno, fregno, fsubcode),
-  key appcanddet_regno (fregno)
-) engine=InnoDB default charset=utf8mb4;
-create table if not exists appstudfee (
-  fdegree varchar(15),
-  fregno varchar(20),
-  fcollcode varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10)
-) engine=InnoDB default charset=utf8mb4;
-alter table appstudfee add column if not exists fregno varchar(20);
-alter table appstudfee add column if not exists fcollcode varchar(10);
+-- Fee lines and online applications (studfee, appcandsum, appcanddet,
+-- appstudfee; made with the downloads, 080): a college change rewrites their
+-- college for a range of register numbers.

@@ -4,48 +4,11 @@
 -- institution database, the answer-book ranges and allotments, the question
 -- papers and boards of examiners, and the subject combinations of a degree.
 
--- Online examination applications, one row per candidate and degree.
-create table if not exists appcandsum (
-  fdegree varchar(15) not null,
-  fregno varchar(20) not null,
-  fcollcode varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10),
-  fdeleted varchar(1),
-  key appcandsum_regno (fregno)
-) engine=InnoDB default charset=utf8mb4;
-
--- Subjects of the online examination applications.
-create table if not exists appcanddet (
-  fdegree varchar(15) not null,
-  fexamno varchar(1) not null,
-  fregno varchar(20) not null,
-  fsubcode varchar(20) not null,
-  fcollcode varchar(10),
-  fpassmth varchar(10),
-  fyear varchar(10),
-  fexamtype varchar(10),
-  fdeleted varchar(1),
-  unique key appcanddet_key (fdegree, fexamno, fregno, fsubcode),
-  key appcanddet_regno (fregno)
-) engine=InnoDB default charset=utf8mb4;
-
--- College and degree pairs whose services the portal offers.
-create table if not exists colldeg (
-  fcollcode varchar(10),
-  fdegree varchar(15)
-) engine=InnoDB default charset=utf8mb4;
-
--- College, degree and exam-letter list; the degree selection adds rows with
--- "insert ignore" and relies on the key to skip rows already there.
-create table if not exists collexam (
-  fcollcode varchar(10) not null,
-  fdegree varchar(15) not null,
-  fexamno varchar(1) not null,
-  fsuspend varchar(1),
-  fdeleted varchar(1)
-) engine=InnoDB default charset=utf8mb4;
-create unique index if not exists collexam_key on collexam (fcollcode, fdegree, fexamno);
+-- The online examination applications and their subjects (made with the
+-- downloads, 080), the college-degree pairs and the college-exam list (made
+-- with the registration numbers, 090) are read and corrected as defined
+-- there; the degree selection adds college-exam rows with "insert ignore" and
+-- relies on that list's key to skip rows already there.
 
 -- One row per college change made from the office; only appended.
 create table if not exists changecoll (
@@ -66,27 +29,8 @@ alter table studadm add column if not exists faregno varchar(20);
 alter table studadm add column if not exists fdob date;
 alter table studadm add column if not exists faadharno varchar(20);
 
--- Student logins kept in the institution database.
-create table if not exists collstud (
-  fmobileno varchar(20),
-  fmobileotp varchar(10),
-  fmobotptime datetime,
-  fotpcounter int,
-  fmobilevalid varchar(1),
-  femail varchar(100),
-  femailotp varchar(10),
-  femailotptime datetime,
-  femailhash varchar(255),
-  femailvalid varchar(1),
-  fpasswd varchar(255),
-  funivcode varchar(3),
-  factive varchar(1),
-  fresetotp varchar(10),
-  fresetotptime datetime,
-  fresetotpcount int,
-  fupdtime datetime,
-  key collstud_mobile (fmobileno)
-) engine=InnoDB default charset=utf8mb4;
+-- The student logins kept in the institution database (collstud) are the
+-- portal registrations made with the registration numbers (090).
 
 -- Answer-book number ranges per examination centre; fanstype "R" is a
 -- reserve range. Numbers are kept as text.

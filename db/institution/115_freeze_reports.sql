@@ -4,16 +4,8 @@
 -- Practical slots carry the batch the practical examination groups them in.
 alter table marks_pr add column if not exists fbatch varchar(10);
 
--- Practical entry freeze per batch: marks and print are frozen apart.
-create table if not exists practical_entry_freeze (
-  fcollcode varchar(10),
-  fdegree varchar(15) not null,
-  fexam varchar(1) not null,
-  fcsubcode varchar(10),
-  fbatch varchar(10),
-  ffreezed varchar(1),
-  printfreezed varchar(1)
-) engine=InnoDB default charset=utf8mb4;
+-- Practical entry freeze per batch (made with the close of an examination,
+-- 110): marks and print are frozen apart, per common subject code.
 alter table practical_entry_freeze add column if not exists fcsubcode varchar(10);
 alter table practical_entry_freeze add column if not exists ffreezed varchar(1);
 alter table practical_entry_freeze add column if not exists printfreezed varchar(1);
