@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -276,6 +277,40 @@ TEST(DbaseWriteLarge, ScatteredChangesOfATableLargerThanOneReadWindow) {
   }
   EXPECT_EQ(count, n - 25 + 5);
   EXPECT_EQ(sum, qlonglong(n) * (n - 1) / 2 - (999 + 24999) * 25 / 2 + 5 * 100000 + (0 + 5000 + 10000 + 15000 + 20000));
+}
+
+}  // namespace
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Writes gathered for the file that cannot reach the disk (here a file-size
+// limit standing in for a full disk) fail the statement with an error instead
+// of being lost in silence.
+TEST(DbaseWriteLarge, WriteThatCannotReachTheDiskFailsTheStatement) {
+  QTemporaryDir dir;
+  writeDbf(dir.path(), "SMALL.DBF", {{"FREGNO", 'C', 10}, {"FTEXT", 'C', 200}}, {{"R1", "A"}});
+  Folder f;
+  ASSERT_TRUE(f.open(dir.path(), nullptr));
+  const qint64 size = QFileInfo(QDir(dir.path()).filePath("SMALL.DBF")).size();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = rlim_t(size + 4096);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  QString message;
+  try {
+    f.exec("insert into small(fregno, ftext) select 'N' || value, 'LONG TEXT' from json_each('[1,2,3,4,5,6,7,8,9,"
+           "10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40]')");
+  } catch (const Error& e) {
+    message = e.message();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(message.contains("SMALL#DBF")) << message.toStdString();
 }
 
 }  // namespace
