@@ -1,0 +1,10 @@
+#include "pg_admission/register_windows.h"
+
+namespace zemra::pg_admission {
+
+void registerWindows() {
+  registerAllotmentWindows();
+  registerListWindows();
+}
+
+}  // namespace zemra::pg_admission

@@ -1,0 +1,7 @@
+#pragma once
+namespace zemra::pg_admission {
+// Registers this folder's windows and main-window operations.
+void registerWindows();
+void registerAllotmentWindows();
+void registerListWindows();
+}

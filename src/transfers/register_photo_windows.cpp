@@ -1,0 +1,7 @@
+#include "transfers/register_windows.h"
+
+namespace zemra::transfers {
+
+void registerPhotoWindows() {}
+
+}  // namespace zemra::transfers
