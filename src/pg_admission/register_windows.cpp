@@ -5,6 +5,8 @@ namespace zemra::pg_admission {
 void registerWindows() {
   registerAllotmentWindows();
   registerListWindows();
+  registerMeritWindows();
+  registerMarksWindows();
 }
 
 }  // namespace zemra::pg_admission

@@ -4,4 +4,6 @@ namespace zemra::pg_admission {
 void registerWindows();
 void registerAllotmentWindows();
 void registerListWindows();
+void registerMeritWindows();
+void registerMarksWindows();
 }

@@ -1,0 +1,7 @@
+#include "pg_admission/register_windows.h"
+
+namespace zemra::pg_admission {
+
+void registerMarksWindows() {}
+
+}  // namespace zemra::pg_admission
