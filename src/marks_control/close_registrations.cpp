@@ -13,8 +13,13 @@ void CloseDataRun::closeExamRegistrations() {
   const QStringList candidate{QStringLiteral("fdegree"), QStringLiteral("fregno")};
   const QStringList subject{QStringLiteral("fdegree"), QStringLiteral("fexamno"), QStringLiteral("fregno"),
                             QStringLiteral("fsubcode")};
-  const Closed tables[] = {{"candsum", candidate}, {"appcandsum", candidate}, {"canddet", subject},
-                           {"appcanddet", subject}, {"studfee", candidate},  {"appstudfee", candidate}};
+  // A candidate may hold one subject in several online applications: each
+  // application's line is its own row, and must reach the backup before the
+  // live line is deleted.
+  const QStringList applicationSubject = QStringList{QStringLiteral("appno")} + subject;
+  const Closed tables[] = {{"candsum", candidate},         {"appcandsum", candidate},
+                           {"canddet", subject},           {"appcanddet", applicationSubject},
+                           {"studfee", candidate},         {"appstudfee", candidate}};
   const BoundSql sel = registrationSelection(QString());
 
   // Every copy completes before the first delete; all of them in one

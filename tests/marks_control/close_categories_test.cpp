@@ -155,6 +155,13 @@ TEST_F(CloseCategoriesTest, ExamRegistrationsOfTheYearGoWithHallTicketsStoppedAn
                       " ('BA1','A','R1','S1','2024','1'), ('BA1','C','R1','S2','2024','1'),"
                       " ('BA1','A','R3','S1','2023','1')")
                   .arg(t));
+  // R1 holds S1 in a second online application too, and the first
+  // application's line is in the backup already: the second is still copied.
+  db_->exec("update appcanddet set appno = 'P1' where fregno = 'R1'");
+  db_->exec("insert into appcanddet(appno, fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values"
+            " ('P9','BA1','A','R1','S1','2024','1')");
+  db_->exec("insert into " + bkp("appcanddet") + "(appno, fdegree, fexamno, fregno, fsubcode, fyear, fexamtype)"
+            " values ('P1','BA1','A','R1','S1','2024','1')");
   // R2's fee lines of this examination are held already: none is copied again.
   db_->exec("insert into " + bkp("studfee") + "(fdegree, fregno, fyear, fexamtype, ffeecode) values"
             " ('BA1','R2','2024','1','OLD')");
@@ -180,9 +187,11 @@ TEST_F(CloseCategoriesTest, ExamRegistrationsOfTheYearGoWithHallTicketsStoppedAn
             (std::vector<QStringList>{{"R1", ""}, {"R2", "OLD"}}));
   // Every exam letter of the year goes, whatever the exam boxes say.
   for (const char* t : {"canddet", "appcanddet"}) {
-    EXPECT_EQ(count(QString("select count(*) from %1").arg(bkp(t))), 2) << t;
+    EXPECT_EQ(count(QString("select count(*) from %1").arg(bkp(t))), t == QLatin1String("canddet") ? 2 : 3) << t;
     EXPECT_EQ(db_->rows(QString("select fregno from %1").arg(t)), (std::vector<QStringList>{{"R3"}})) << t;
   }
+  EXPECT_EQ(db_->rows("select appno, fsubcode from " + bkp("appcanddet") + " order by appno, fsubcode"),
+            (std::vector<QStringList>{{"P1", "S1"}, {"P1", "S2"}, {"P9", "S1"}}));
   // The marks of the work tables never reach the backup.
   EXPECT_EQ(count("select count(*) from " + bkp("candsum") + " where fdeleted = 'C'"), 0);
   EXPECT_EQ(db_->rows("select fdegree, fhtstop, fexregstop from colldeg order by fdegree"),
