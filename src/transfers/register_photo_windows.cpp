@@ -1,11 +1,14 @@
 #include "shell/window_registry.h"
 #include "transfers/daylog_upload.h"
+#include "transfers/photo_download_window.h"
 #include "transfers/register_windows.h"
 
 namespace zemra::transfers {
 
 void registerPhotoWindows() {
-  shell::WindowRegistry::instance().registerOperation(QStringLiteral("upload_mcf"), [] { upload_mcf(); });
+  shell::WindowRegistry& reg = shell::WindowRegistry::instance();
+  reg.registerOperation(QStringLiteral("upload_mcf"), [] { upload_mcf(); });
+  reg.registerWindow(QStringLiteral("FRMDOWNLOAD"), [] { return new PhotoDownloadWindow; });
 }
 
 }  // namespace zemra::transfers
