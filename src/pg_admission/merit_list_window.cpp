@@ -1,0 +1,299 @@
+#include "pg_admission/merit_list_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "pg_admission/merit_computation.h"
+#include "pg_admission/merit_list_report.h"
+#include "pg_admission/merit_list_sheet.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/spreadsheet/workbook.h"
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+#include "shell/text_boxes.h"
+#include "shell/window_registry.h"
+
+namespace zemra::pg_admission::merit {
+
+using dialogs::Dialogs;
+
+namespace {
+
+// Twips to pixels at 96 dots per inch.
+QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+
+class Busy {
+ public:
+  explicit Busy(bool& running) : running_(running) {
+    running_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~Busy() {
+    QApplication::restoreOverrideCursor();
+    running_ = false;
+  }
+
+ private:
+  bool& running_;
+};
+
+struct Course {
+  QString code;
+  QString description;
+};
+
+QString workbookStem() { return QStringLiteral("CANDLIST"); }
+
+}  // namespace
+
+MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PGCANDLIST"));
+  setWindowTitle(QStringLiteral("Candidate List . . ."));
+  QFont font(QStringLiteral("Calibri"));
+  font.setPointSizeF(11.25);
+  setFont(font);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(pal);
+  setFixedSize(5865 / 15, 2625 / 15);
+
+  frame_ = new QGroupBox(this);
+  frame_->setObjectName(QStringLiteral("Frame(0)"));
+  frame_->setGeometry(0, 0, width(), height());
+
+  const auto label = [this](int index, const char* caption, int left, int top) {
+    auto* l = new QLabel(QString::fromLatin1(caption), frame_);
+    l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+    l->move(left / 15, top / 15);
+    return l;
+  };
+  label(0, "University", 420, 390);
+  label(3, "Course Range", 405, 975);
+  QLabel* dash = label(2, "-", 3555, 915);
+  QFont big = font;
+  big.setPointSizeF(15.75);
+  dash->setFont(big);
+
+  const auto edit = [this](int index, int left, int top) {
+    auto* b = new QLineEdit(frame_);
+    b->setObjectName(QStringLiteral("text(%1)").arg(index));
+    b->setGeometry(twips(left, top, 1320, 465));
+    b->setMaxLength(5);
+    shell::upperCaseAsTyped(b);
+    b->installEventFilter(this);
+    text_.insert(index, b);
+    return b;
+  };
+  edit(2, 2040, 330)->setToolTip(QStringLiteral("Enter OU / JXV"));
+  edit(0, 2040, 915);
+  edit(1, 3885, 915);
+
+  const auto check = [this](int index, const char* caption, QRect where) {
+    auto* c = new QCheckBox(QString::fromLatin1(caption), frame_);
+    c->setObjectName(QStringLiteral("chk(%1)").arg(index));
+    c->setGeometry(where);
+    chk_.insert(index, c);
+    return c;
+  };
+  check(0, "&Verify", twips(2145, 1455, 990, 375))->setEnabled(false);
+  check(1, "&Update Rank", twips(2160, 1830, 1695, 375));
+  check(2, "&Open Round", twips(255, 1545, 1695, 375));
+  check(3, "&Open Round - 2", twips(255, 1920, 1770, 375));
+
+  update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
+  update_->setObjectName(QStringLiteral("cmdupdate"));
+  update_->setGeometry(twips(3900, 1650, 1305, 465));
+  update_->setAutoDefault(false);
+  QFont bold = font;
+  bold.setBold(true);
+  update_->setFont(bold);
+
+  setTabOrder(box(2), box(0));
+  setTabOrder(box(0), box(1));
+  setTabOrder(box(1), update_);
+  connect(update_, &QPushButton::clicked, this, [this] { generate(); });
+}
+
+void MeritListWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (centred_) return;
+  centred_ = true;
+  shell::centreInMain(this);
+}
+
+bool MeritListWindow::eventFilter(QObject* watched, QEvent* e) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const int index = edit ? text_.key(edit, -1) : -1;
+  if (index < 0) return QWidget::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+      break;
+    case QEvent::FocusOut:
+      // Leaving the first course box: "0" opens the range to "ZZZZZ",
+      // anything else (empty too) becomes the last course as well.
+      if (index == 0)
+        box(1)->setText(edit->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : edit->text());
+      break;
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Space) return true;
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (index == 2) box(0)->setFocus();
+        else if (index == 0) box(1)->setFocus();
+        else update_->setFocus();
+        return true;
+      }
+      if (k->key() == Qt::Key_Up) {
+        if (index == 1) box(0)->setFocus();
+        else if (index == 0) box(2)->setFocus();
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void MeritListWindow::generate() { run(false); }
+
+void MeritListWindow::GenerateMeritListWithRanks() { run(true); }
+
+void MeritListWindow::run(bool earlier) {
+  if (running_) return;
+  const QString from = box(0)->text();
+  const QString to = box(1)->text();
+  const QString university = box(2)->text();
+  const QString instCode = shell::session().profile.instCode;
+  // The one-pass routine has no modes.
+  const bool updateRank = !earlier && chk_[1]->isChecked();
+  const bool openRound = !earlier && chk_[2]->isChecked();
+  const bool openRound2 = !earlier && chk_[3]->isChecked();
+  const ListMode mode = openRound ? ListMode::OpenRound : openRound2 ? ListMode::OpenRound2 : ListMode::Merit;
+
+  std::unique_ptr<spreadsheet::Workbook> book;
+  const auto showBook = [&] {
+    if (!book) return;
+    const shell::Session& s = shell::session();
+    workbookPath_ = spreadsheet::saveAndShow(
+        *book, s.programFolder(), workbookStem(),
+        s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
+  };
+  {
+    Busy busy(running_);
+    try {
+      frame_->setTitle(QStringLiteral("Connecting to DB..."));
+      if (!shell::openConnection()) return;
+      const QSqlDatabase db = shell::mainConnection();
+      frame_->setTitle(QStringLiteral("Checking for selected degree range..."));
+      std::vector<Course> courses;
+      {
+        QSqlQuery q = runWithWorkTables(db,
+                                        QStringLiteral("select fdegree, fdescpn from entdeg where fdegree between ? and ?"
+                                                       " and ifnull(fdeleted,'') <> 'T' order by forder, fdegree"),
+                                        {from, to});
+        while (q.next()) courses.push_back({q.value(0).toString(), q.value(1).toString()});
+      }
+      if (courses.empty()) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        Dialogs::warning(QStringLiteral("No records found!!"));
+        box(0)->setFocus();
+        return;
+      }
+      if (updateRank)
+        clearRanks(db, from, to);
+      else
+        book = std::make_unique<spreadsheet::Workbook>();
+      for (const Course& c : courses) {
+        QApplication::processEvents();
+        frame_->setTitle(QStringLiteral("Processing...") + c.code);
+        QString firstSubject;
+        bool eligible = false;
+        {
+          QSqlQuery q = runWithWorkTables(
+              db, QStringLiteral("select fnewsub from enteligdeg where fdegree = ? and ifnull(fdeleted,'') <> 'T'"),
+              {c.code});
+          if (q.next()) {
+            eligible = true;
+            firstSubject = q.value(0).toString();
+          }
+        }
+        if (!eligible) {
+          Dialogs::warning(QStringLiteral("No records found in elig for ") + c.code);
+          continue;
+        }
+        if (mode == ListMode::Merit) {
+          computeMerit(db, {c.code, firstSubject, university, instCode});
+          if (updateRank) replaceCandidateRows(db, c.code);
+        }
+        int rank = 1;
+        QVariantList params;
+        const QString selection = listSelection(mode, instCode, c.code, university, params);
+        // Read whole before any rank is written on the same connection.
+        std::vector<QSqlRecord> rows;
+        {
+          QSqlQuery q = runWithWorkTables(db, selection, params);
+          while (q.next()) rows.push_back(q.record());
+        }
+        if (rows.empty()) continue;
+        std::unique_ptr<MeritSheetWriter> writer;
+        std::vector<ListColumn> columns;
+        if (book) {
+          writer = std::make_unique<MeritSheetWriter>(*book);
+          writer->addListSheet(c.code);
+          const bool wide = !earlier && instCode == QLatin1String("042");
+          writer->applyListPageSetup(listTitle(instCode, c.description, university, mode, earlier), wide ? 0.9 : 0.8,
+                                     wide ? 85 : 73);
+          writer->setListCellDefaults();
+          columns = listColumns(instCode, mode, earlier);
+          writeListHeadings(*writer, columns, !earlier);
+        }
+        for (const QSqlRecord& row : rows) {
+          const QString appNo = row.value(QStringLiteral("fappno")).toString();
+          frame_->setTitle(QStringLiteral("Processing...") + c.code + QStringLiteral(", ") + appNo);
+          if (writer)
+            writeListRow(*writer, columns, row, mode, rank,
+                         earlier ? QStringLiteral("HK") : QStringLiteral("371(J)"));
+          if (updateRank || earlier) setRank(db, c.code, appNo, rank);
+          ++rank;
+        }
+      }
+      if (updateRank) copyRanks(db, from, to);
+      showBook();
+    } catch (const shell::SqlFailure& f) {
+      // What was written so far stays: the sheets are still handed over.
+      try {
+        showBook();
+      } catch (const spreadsheet::WriteFailure&) {
+      }
+      QApplication::restoreOverrideCursor();
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
+      return;
+    } catch (const spreadsheet::WriteFailure& f) {
+      QApplication::restoreOverrideCursor();
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      Dialogs::warning(f.description());
+      return;
+    }
+  }
+  Dialogs::info(QStringLiteral("Generated!!"));
+  frame_->setTitle(QString());
+  box(0)->setFocus();
+}
+
+}  // namespace zemra::pg_admission::merit
