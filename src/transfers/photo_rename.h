@@ -1,0 +1,23 @@
+#pragma once
+// Admission photos copied from the local copy of the web photo store
+// (Photos\Adm) into the photo folder (Photos), named by registration number,
+// or by roll number for institution "018".
+#include <QString>
+
+namespace zemra::transfers {
+
+// The source of a stored photo path: "/" made "\", every "student_photos\"
+// (case as written) replaced by <programFolder>\Photos\Adm\, doubled
+// backslashes made single. The result is in the office's backslash form.
+QString renameSourcePath(const QString& storedPath, const QString& programFolder);
+
+// The target file name: number + "." + the text after the last "." of the
+// stored path (empty when it has none).
+QString renameTargetName(const QString& number, const QString& storedPath);
+
+// A sub-path of a folder, each part matched to an existing entry regardless
+// of case ("Photos/Adm" finds "photos/adm"); parts that do not exist keep the
+// case given. The office's folders are one folder whatever the case used.
+QString existingSubfolder(const QString& folder, const QString& subPath);
+
+}  // namespace zemra::transfers
