@@ -1,0 +1,32 @@
+#include "pg_admission/allot_window_support.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+#include "platform/dialogs/dialogs.h"
+#include "shell/sql_error.h"
+
+namespace zemra::pg_admission {
+
+void useFixedChildBorder(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+AllotBusyCursor::AllotBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+AllotBusyCursor::~AllotBusyCursor() { restore(); }
+
+void AllotBusyCursor::restore() {
+  if (!active_) return;
+  active_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void reportAllotError(const shell::SqlFailure& e) {
+  dialogs::Dialogs::message(e.description() + QLatin1Char(' ') + e.number(), {},
+                            dialogs::Icon::Warning);
+}
+
+}  // namespace zemra::pg_admission
