@@ -1,0 +1,220 @@
+#include "pg_admission/optionwise_range_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <optional>
+
+#include "platform/dialogs/dialogs.h"
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+#include "shell/text_boxes.h"
+#include "shell/window_registry.h"
+
+namespace zemra::pg_admission {
+
+using dialogs::Dialogs;
+
+namespace {
+
+// Twips of the window's layout to pixels.
+QRect twips(int left, int top, int width, int height) {
+  return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+class BusyRun {
+ public:
+  explicit BusyRun(bool& running) : running_(running) {
+    running_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyRun() { restore(); }
+  void restore() {
+    if (!running_) return;
+    QApplication::restoreOverrideCursor();
+    running_ = false;
+  }
+
+ private:
+  bool& running_;
+};
+
+}  // namespace
+
+CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString& caption, int checkTop,
+                                             const QString& fileStem, QWidget* parent)
+    : QWidget(parent), fileStem_(fileStem) {
+  setObjectName(name);
+  setWindowTitle(caption);
+  QFont font(QStringLiteral("Calibri"));
+  font.setPointSizeF(11.25);
+  setFont(font);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  setPalette(pal);
+  setFixedSize(5865 / 15, 2625 / 15);
+
+  frame_ = new QGroupBox(this);
+  frame_->setObjectName(QStringLiteral("Frame(0)"));
+  frame_->setGeometry(twips(105, 0, 5655, 2490));
+  const auto label = [this](int index, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, frame_);
+    l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+    l->move(left / 15, top / 15);
+    return l;
+  };
+  label(0, QStringLiteral("University"), 420, 390);
+  label(3, QStringLiteral("Course Range"), 405, 975);
+  QLabel* dash = label(2, QStringLiteral("-"), 3555, 915);
+  QFont big = font;
+  big.setPointSizeF(15.75);
+  dash->setFont(big);
+  const auto textBox = [this](int index, QRect place) {
+    auto* b = new QLineEdit(frame_);
+    b->setObjectName(QStringLiteral("text(%1)").arg(index));
+    b->setMaxLength(5);
+    b->setGeometry(place);
+    shell::upperCaseAsTyped(b);
+    b->installEventFilter(this);
+    text_.insert(index, b);
+  };
+  textBox(2, twips(2040, 330, 1320, 465));
+  box(2)->setToolTip(QStringLiteral("Enter OU / JXV"));
+  textBox(0, twips(2040, 915, 1320, 465));
+  textBox(1, twips(3885, 915, 1320, 465));
+  chk_ = new QCheckBox(QStringLiteral("&371J"), frame_);
+  chk_->setObjectName(QStringLiteral("chk(0)"));
+  chk_->setGeometry(twips(2040, checkTop, 1215, 390));
+  update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
+  update_->setObjectName(QStringLiteral("cmdupdate"));
+  update_->setGeometry(twips(3900, 1650, 1305, 465));
+  update_->setAutoDefault(false);
+  QFont bold = font;
+  bold.setBold(true);
+  update_->setFont(bold);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lbstatus"));
+  status_->setGeometry(twips(120, 6510, 5505, 375));
+  setTabOrder(box(2), box(0));
+  setTabOrder(box(0), box(1));
+  setTabOrder(box(1), chk_);
+  setTabOrder(chk_, update_);
+  connect(update_, &QPushButton::clicked, this, &CourseRangeListWindow::generate);
+}
+
+void CourseRangeListWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (placed_) return;
+  placed_ = true;
+  shell::centreInMain(this);
+}
+
+bool CourseRangeListWindow::eventFilter(QObject* watched, QEvent* e) {
+  auto* b = qobject_cast<QLineEdit*>(watched);
+  const int index = b ? text_.key(b, -1) : -1;
+  if (index < 0) return QWidget::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      // After the click that gave the focus has placed the cursor.
+      QTimer::singleShot(0, b, [b] { b->selectAll(); });
+      break;
+    case QEvent::FocusOut:
+      if (index == 0) box(1)->setText(b->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : b->text());
+      break;
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        QWidget* next = index == 2 ? static_cast<QWidget*>(box(0))
+                        : index == 0 ? static_cast<QWidget*>(box(1))
+                                     : static_cast<QWidget*>(update_);
+        next->setFocus();
+        return true;
+      }
+      if (k->key() == Qt::Key_Up) {
+        if (index == 1) box(0)->setFocus();
+        if (index == 0) box(2)->setFocus();
+        return true;
+      }
+      if (k->text() == QLatin1String(" ")) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void CourseRangeListWindow::setProgress(const QString& text) { frame_->setTitle(text); }
+
+QSqlQuery CourseRangeListWindow::runStatement(const QString& sql, const QVariantList& values) {
+  return shell::runSql(shell::mainConnection(), sql, values);
+}
+
+void CourseRangeListWindow::generate() {
+  if (running_) return;
+  BusyRun busy(running_);
+  setProgress(QStringLiteral("Connecting to DB..."));
+  if (!shell::openConnection()) return;
+  setProgress(QStringLiteral("Checking for selected degree range..."));
+  std::optional<spreadsheet::Workbook> book;
+  std::optional<ListRunFailure> failure;
+  try {
+    // The range boxes are values of the statement, never part of its text.
+    QSqlQuery list = runStatement(
+        QStringLiteral(" select fdegree, fdescpn from entdeg where fdegree between ? and ?"
+                       " and ifnull(fdeleted,'') <> 'T'"
+                       " and fdegree in(select distinct fdegree from entcandlist) order by forder, fdegree"),
+        {box(0)->text().isNull() ? QString("") : box(0)->text(),
+         box(1)->text().isNull() ? QString("") : box(1)->text()});
+    std::vector<std::pair<QString, QString>> courses;
+    while (list.next()) courses.emplace_back(list.value(0).toString(), list.value(1).toString());
+    if (courses.empty()) {
+      Dialogs::warning(QStringLiteral("No records found!!"));
+      busy.restore();
+      box(0)->setFocus();
+      return;
+    }
+    book.emplace();
+    for (const auto& [code, description] : courses) {
+      QApplication::processEvents();
+      setProgress(QStringLiteral("Processing...") + code);
+      // The box is read anew for every course: a change during a run applies
+      // from the next course on.
+      listCourse(*book, ListCourse{code, description, chk_->isChecked()});
+    }
+  } catch (const shell::SqlFailure& f) {
+    failure = ListRunFailure{f.description(), f.number()};
+  } catch (const ListRunFailure& f) {
+    failure = f;
+  }
+  // The workbook is handed over with whatever the run wrote, also after an error.
+  if (book) {
+    try {
+      const shell::Session& s = shell::session();
+      spreadsheet::saveAndShow(*book, s.programFolder(), fileStem_,
+                               s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"),
+                                               QStringLiteral("xdg-open")));
+    } catch (const spreadsheet::WriteFailure& f) {
+      if (!failure) failure = ListRunFailure{f.description(), QString()};
+    }
+  }
+  if (failure) {
+    busy.restore();
+    Dialogs::warning(failure->number.isEmpty() ? failure->description
+                                               : failure->description + QLatin1Char(' ') + failure->number);
+    return;
+  }
+  Dialogs::info(QStringLiteral("Generated!!"));
+  busy.restore();
+  setProgress(QString());
+  box(0)->setFocus();
+}
+
+}  // namespace zemra::pg_admission
