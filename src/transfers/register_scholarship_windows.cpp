@@ -1,12 +1,14 @@
 #include "shell/window_registry.h"
 #include "transfers/cluster_update.h"
 #include "transfers/register_windows.h"
+#include "transfers/ssp_upload_window.h"
 
 namespace zemra::transfers {
 
 void registerScholarshipWindows() {
   shell::WindowRegistry& reg = shell::WindowRegistry::instance();
   reg.registerOperation(QStringLiteral("ClusterUpdate"), [] { ClusterUpdate(); });
+  reg.registerWindow(QStringLiteral("SSPUPLOAD"), [] { return new SspUploadWindow; });
 }
 
 }  // namespace zemra::transfers

@@ -33,6 +33,8 @@ class TransfersMainTest : public ::testing::Test {
     db_->signInSession();
     transfers::registerScholarshipWindows();
     main_ = shell::MainWindow::showMain();
+    QApplication::setActiveWindow(main_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
   }
   void TearDown() override {
     if (!db_) return;
