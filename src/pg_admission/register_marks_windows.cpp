@@ -1,3 +1,4 @@
+#include "pg_admission/pg_marks_cum_window.h"
 #include "pg_admission/pg_marks_exam_window.h"
 #include "pg_admission/register_windows.h"
 #include "shell/window_registry.h"
@@ -6,6 +7,7 @@ namespace zemra::pg_admission {
 
 void registerMarksWindows() {
   shell::WindowRegistry& reg = shell::WindowRegistry::instance();
+  reg.registerWindow(QStringLiteral("PGAUPDCUMMARKS"), [] { return new CumMarksWindow; });
   reg.registerWindow(QStringLiteral("PGAUPDCUMMARKSWIN"), [] { return new ExamMarksWindow; });
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The qualifying-marks upload from the office system's dBASE files: the
+// student, result and marks tables of a chosen folder are copied into the
+// program's DBFS folder, the passed subjects of a register-number range are
+// written to CSV\entma.csv and loaded into entcummarks, and entvalmarks
+// receives per candidate and exam a total row and one row per subject group.
+#include <QString>
+#include <functional>
+
+#include "platform/dialogs/dialogs.h"
+
+namespace zemra::pg_admission {
+
+struct CumMarksOutcome {
+  QString message;
+  dialogs::Icon icon = dialogs::Icon::None;
+  bool finished = false;      // the success path
+  bool programEnded = false;  // reconnecting failed and ended the program
+};
+
+// What the upload shows while it runs.
+struct CumMarksProgress {
+  std::function<void(const QString&)> caption;
+  std::function<void(int)> bar;  // -1 hides the bar
+  std::function<void()> yield;
+};
+
+// The marks text of a staging line: marks plus grace marks, a null counting
+// as 0, in plain decimal form without trailing zeros ("45", "45.5").
+QString cumMarksText(const QVariant& marks, const QVariant& grace);
+
+// The degree code with every digit 1 to 5 removed ("M2SC1" gives "MSC").
+QString shortDegreeCode(const QString& degree);
+
+class CumMarksUpload {
+ public:
+  explicit CumMarksUpload(CumMarksProgress progress);
+  // Export_Data: `folder` is the folder list's path, `from` and `to` the
+  // register-number range.
+  CumMarksOutcome run(const QString& folder, const QString& from, const QString& to);
+
+ private:
+  CumMarksOutcome finished();
+  CumMarksProgress progress_;
+};
+
+}  // namespace zemra::pg_admission
