@@ -1,3 +1,4 @@
+#include "pg_admission/open_round_list_window.h"
 #include "pg_admission/optionwise_list_window.h"
 #include "pg_admission/register_windows.h"
 #include "shell/window_registry.h"
@@ -7,6 +8,7 @@ namespace zemra::pg_admission {
 void registerListWindows() {
   auto& registry = shell::WindowRegistry::instance();
   registry.registerWindow(QStringLiteral("PGCANDLISTCOLL"), [] { return new OptionwiseListWindow; });
+  registry.registerWindow(QStringLiteral("PGCANDLISTOR"), [] { return new OpenRoundListWindow; });
 }
 
 }  // namespace zemra::pg_admission
