@@ -1,4 +1,5 @@
 #include "shell/window_registry.h"
+#include "transfers/cloud_upload_window.h"
 #include "transfers/daylog_upload.h"
 #include "transfers/photo_download_window.h"
 #include "transfers/photo_rename_window.h"
@@ -11,6 +12,7 @@ void registerPhotoWindows() {
   reg.registerOperation(QStringLiteral("upload_mcf"), [] { upload_mcf(); });
   reg.registerWindow(QStringLiteral("FRMDOWNLOAD"), [] { return new PhotoDownloadWindow; });
   reg.registerWindow(QStringLiteral("FRMRENAMEPHOTOS"), [] { return new PhotoRenameWindow; });
+  reg.registerWindow(QStringLiteral("FRMUPDPC"), [] { return new CloudUploadWindow; });
 }
 
 }  // namespace zemra::transfers

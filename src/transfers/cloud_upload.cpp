@@ -1,0 +1,113 @@
+#include "transfers/cloud_upload.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/dbase/folder.h"
+#include "platform/process/run_and_capture.h"
+#include "shell/connection.h"
+#include "shell/session.h"
+#include "shell/sql_error.h"
+
+namespace zemra::transfers {
+
+namespace {
+
+// A path typed in the office's form as a path of this machine.
+QString machinePath(QString officePath) {
+  while (officePath.contains(QStringLiteral("\\\\"))) officePath.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+  officePath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return officePath;
+}
+
+}  // namespace
+
+PcFileNames pcFileNames(const QString& fileName) {
+  PcFileNames n;
+  n.compact = QString(fileName).remove(QLatin1Char(' '));
+  n.shortCode = n.compact.left(5);
+  n.lookup = QString(n.compact).remove(QStringLiteral(".pdf")).remove(QStringLiteral(".PDF"));
+  return n;
+}
+
+QString pcObjectKey(const QString& instCode, const QString& yearExamType, const QString& regno,
+                    const QString& shortCode) {
+  return instCode + QLatin1Char('_') + yearExamType.left(4) + QLatin1Char('_') + yearExamType.right(1) +
+         QLatin1Char('_') + regno + QLatin1Char('_') + shortCode + QStringLiteral(".pdf");
+}
+
+CloudClient cloudClient() {
+  const shell::InstallSettings& s = shell::session().install;
+  CloudClient c;
+  c.program = s.value(QStringLiteral("Cloud"), QStringLiteral("Program"), QStringLiteral("aws"));
+  c.bucket = s.value(QStringLiteral("Cloud"), QStringLiteral("Bucket"));
+  c.timeoutSeconds = s.value(QStringLiteral("Cloud"), QStringLiteral("TimeoutSeconds"), QStringLiteral("600")).toInt();
+  return c;
+}
+
+void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
+  const QString folder = machinePath(in.filePath);
+  const QString uploaded = folder + QStringLiteral("/UPLOADED");
+  if (!QDir(uploaded).exists() && !QDir().mkpath(uploaded))
+    throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
+
+  dbase::Folder office;
+  QString why;
+  if (!office.open(in.mresultPath, &why)) throw PcUploadFailure{why, QStringLiteral("-1")};
+
+  const CloudClient client = cloudClient();
+  const QString instCode = shell::session().profile.instCode;
+  const QString user = shell::session().user.userName;
+  const int count = in.files.size();
+  for (int i = 0; i < count; ++i) {
+    const QString& file = in.files[i];
+    hooks.fileStarted(i, file);
+    const PcFileNames names = pcFileNames(file);
+    QString degree, regno, subcode;
+    try {
+      dbase::Cursor row = office.select(
+          QStringLiteral("select fdegree, fexamno, fregno, fsubcode from mresult where foregcode = ?").toUpper(),
+          {names.lookup});
+      if (!row.next()) continue;
+      degree = row.text(0);
+      regno = row.text(2);
+      subcode = row.text(3);
+    } catch (const dbase::Error& e) {
+      throw PcUploadFailure{e.message(), QStringLiteral("-1")};
+    }
+    const QString key = pcObjectKey(instCode, in.yearExamType, regno, names.shortCode);
+    const QString source = QDir(folder).filePath(file);
+
+    // The path goes to the client as one argument, blanks and all.
+    process::CapturedRun run;
+    try {
+      run = process::runAndCapture(client.program,
+                                   {QStringLiteral("s3"), QStringLiteral("cp"), QDir::toNativeSeparators(source),
+                                    QStringLiteral("s3://") + client.bucket + QLatin1Char('/') + key},
+                                   client.timeoutSeconds * 1000);
+    } catch (const process::StartFailure& e) {
+      throw PcUploadFailure{e.description(), QStringLiteral("-1")};
+    }
+    hooks.yield();
+
+    if (run.output.contains(QStringLiteral("Completed"))) {
+      const QString copy = uploaded + QLatin1Char('/') + file;
+      if (QFile::exists(copy) && !QFile::remove(copy))
+        throw PcUploadFailure{QStringLiteral("Permission denied"), QStringLiteral("70")};
+      if (!QFile::copy(source, copy)) throw PcUploadFailure{QStringLiteral("Path/File access error"), QStringLiteral("75")};
+    }
+
+    try {
+      shell::runSql(shell::mainConnection(),
+                    QStringLiteral("update res_stud set fxrpath = ?, fpcdate = now(), fpcuser = ? "
+                                   "where fdegree = ? and fregno = ? and fsubcode = ? and fpaymentstatus = 'success' "
+                                   "and fcorrtype in ('XR', 'PC')"),
+                    {key, user, degree, regno, subcode});
+    } catch (const shell::SqlFailure& e) {
+      throw PcUploadFailure{e.description(), e.number()};
+    }
+    hooks.pause();
+  }
+}
+
+}  // namespace zemra::transfers

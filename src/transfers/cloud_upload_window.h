@@ -1,0 +1,40 @@
+#pragma once
+// The window FRMUPDPC ("Upload PC Files . . ."): the PDF copies of answer
+// scripts in one folder sent to the cloud bucket and recorded on the paid
+// photocopy applications.
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace zemra::exporting {
+class FileList;
+}
+
+namespace zemra::transfers {
+
+class CloudUploadWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CloudUploadWindow(QWidget* parent = nullptr);
+
+  // Waits one second while the window keeps processing its events.
+  void DELAY();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void view();
+  void upload();
+
+  QGroupBox* frame_;
+  QLineEdit* text_[3];
+  QPushButton* cmdview_;
+  QPushButton* cmdupdate_;
+  exporting::FileList* Fileimg_;
+  bool running_ = false;
+};
+
+}  // namespace zemra::transfers
