@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
@@ -129,6 +130,10 @@ void MeritListWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (centred_) return;
   centred_ = true;
+  // Fixed border, no minimise or maximise button.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
   shell::centreInMain(this);
 }
 

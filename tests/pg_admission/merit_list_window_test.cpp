@@ -243,6 +243,19 @@ TEST_F(MeritListWindowTest, AnEmptyRangeEndsBeforeAnythingIsCleared) {
   EXPECT_EQ(ranks("entoptdeg", "MSCPH")[0], "A1=9");
 }
 
+TEST_F(MeritListWindowTest, QuotesInTheBoxesAreTakenAsValues) {
+  // The range and the University box go to the database as values: a quote
+  // neither breaks a statement nor widens the selection.
+  shell::session().profile.instCode = "042";
+  generate(window(), "'", "Z'", "O'U");
+  EXPECT_EQ(messages(), QStringList({"No records found in elig for MSCCH", "Generated!!"}));
+  EXPECT_EQ(lastBook().sheetNames(), QStringList({"Sheet1"}));
+  Dialogs::reset();
+  generate(window(), "A'OR'", "B'OR'", "", true);
+  EXPECT_EQ(messages(), QStringList({"No records found!!"}));
+  EXPECT_EQ(ranks("entoptdeg", "MSCPH")[0], "A1=9");
+}
+
 TEST_F(MeritListWindowTest, AFailedStatementIsReportedAndTheSheetsSoFarStay) {
   QWidget* win = window();
   // The computation cannot read the attempts: the run ends with the
