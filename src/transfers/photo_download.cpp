@@ -29,7 +29,7 @@ net::FtpEndpoint photoFtpEndpoint() {
   net::FtpEndpoint e;
   e.host = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Host"));
   e.user = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("User"));
-  e.password = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Password"), QStringLiteral("PerKWA@6937"));
+  e.password = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Password"));
   e.timeoutSeconds = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("TimeoutSeconds"), QStringLiteral("60")).toInt();
   return e;
 }

@@ -145,10 +145,20 @@ void PhotoDownloadWindow::download() {
     const net::FtpEndpoint endpoint = photoFtpEndpoint();
     const QString shortCode = shell::session().profile.instShortCode;
     int done = 0;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (const StudentPhoto& row : rows) {
       setWindowTitle(QStringLiteral("Download Photos || Remaining records . . .") +
                      QString::number(static_cast<int>(rows.size()) - done));
       ++done;
+      if (sinceEvents.elapsed() >= 100) {  // keep the caption painted on long runs
+        QApplication::processEvents();
+        sinceEvents.restart();
+        if (!self) {
+          QApplication::restoreOverrideCursor();
+          return;
+        }
+      }
       if (row.path.trimmed().isEmpty()) continue;
       const QString remote = photoRemotePath(shortCode, row.path);
       const QString local = photos + QLatin1Char('/') + row.regno + QLatin1Char('.') + photoExtension(row.path);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +61,20 @@ TEST(PhotoDownloadNames, StateLinesOfTheTransferControl) {
   EXPECT_EQ(transfers::ftpStateLine(13, 0, {}), "State = 13");
   EXPECT_EQ(net::ftpBaseUrl("FTP://host:21/"), "FTP://host:21");
   EXPECT_EQ(net::ftpBaseUrl("host"), "ftp://host");
+}
+
+TEST(PhotoFtpDownload, UnreachableServerFailsWithoutAPartialFileOrThePassword) {
+  QTemporaryDir dir;
+  QTcpServer probe;  // a port with nothing listening once the probe closes
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = probe.serverPort();
+  probe.close();
+  const net::FtpEndpoint endpoint{QStringLiteral("127.0.0.1:%1").arg(port), "photos", "Secret#Word1", 5};
+  const net::FtpResult r = net::ftpDownload(endpoint, "httpdocs/x/student_photos/a.jpg", dir.path() + "/R1.jpg");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.responseText.isEmpty());
+  EXPECT_FALSE(r.responseText.contains("Secret#Word1"));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 class PhotoDownloadWindowTest : public test::MasterDataTest {
