@@ -41,8 +41,7 @@ AllotIterativeWindow::AllotIterativeWindow(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < 5; ++i) {
     text_[i] = new QLineEdit(frame_);
     text_[i]->setObjectName(QStringLiteral("text(%1)").arg(i));
-    text_[i]->setMaxLength(widths[i]);
-    boxes->add(text_[i]);
+    boxes->add(text_[i], widths[i]);
   }
   reset_ = new QCheckBox("&Reset All", frame_);
   reset_->setObjectName("chk(0)");

@@ -10,8 +10,9 @@
 
 namespace zemra::pg_admission {
 
-void AllotTextBoxes::add(QLineEdit* box) {
+void AllotTextBoxes::add(QLineEdit* box, int limit) {
   shell::upperCaseAsTyped(box);
+  box->setProperty("typingLimit", limit);
   box->installEventFilter(this);
 }
 
@@ -28,6 +29,10 @@ bool AllotTextBoxes::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
       const auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Space) return true;
+      const int limit = typingLimit(box);
+      if (limit > 0 && !k->text().isEmpty() && k->text().at(0).isPrint() &&
+          box->text().size() - box->selectedText().size() >= limit)
+        return true;
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         if (QWidget* next = enter_.value(watched)) {
           next->setFocus();
@@ -45,6 +50,8 @@ bool AllotTextBoxes::eventFilter(QObject* watched, QEvent* e) {
   }
   return false;
 }
+
+int AllotTextBoxes::typingLimit(const QLineEdit* box) { return box->property("typingLimit").toInt(); }
 
 void BoundedYield::operator()() {
   const qint64 now = QDateTime::currentMSecsSinceEpoch();

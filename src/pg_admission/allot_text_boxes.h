@@ -14,7 +14,10 @@ namespace zemra::pg_admission {
 class AllotTextBoxes : public QObject {
  public:
   explicit AllotTextBoxes(QObject* parent) : QObject(parent) {}
-  void add(QLineEdit* box);
+  // `limit` is the longest text the operator can type (0: no limit); texts
+  // the window puts into the box, such as "ZZZZZ", are not cut.
+  void add(QLineEdit* box, int limit = 0);
+  static int typingLimit(const QLineEdit* box);
   void enterMoves(QLineEdit* from, QWidget* to) { enter_.insert(from, to); }
   void upMoves(QLineEdit* from, QWidget* to) { up_.insert(from, to); }
   void onLeave(QLineEdit* box, std::function<void()> action) { leave_.insert(box, std::move(action)); }

@@ -1,4 +1,6 @@
+#include "pg_admission/allot_intake_window.h"
 #include "pg_admission/allot_iterative_window.h"
+#include "pg_admission/allot_quota_window.h"
 #include "pg_admission/register_windows.h"
 #include "shell/window_registry.h"
 
@@ -7,6 +9,8 @@ namespace zemra::pg_admission {
 void registerAllotmentWindows() {
   auto& registry = shell::WindowRegistry::instance();
   registry.registerWindow("PGASEATALLOT", [] { return new AllotIterativeWindow; });
+  registry.registerWindow("PGASEATALLOTWQX", [] { return new AllotIntakeWindow; });
+  registry.registerWindow("PGASEATALLOTQVH", [] { return new AllotQuotaWindow; });
 }
 
 }  // namespace zemra::pg_admission

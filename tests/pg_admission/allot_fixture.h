@@ -129,6 +129,33 @@ class AllotTest : public ::testing::Test {
     insert("entseatmatrix", v);
   }
 
+  // A merit-list row of the college-wise allotments.
+  struct MeritRow {
+    QString appno;
+    QString course = "MA";
+    QVariant rank = 1;
+    QString category = "GM";
+    QString hk = "No";
+    QString spcat;
+    QString univ = "U1";
+    QString reject;
+  };
+  void merit(const MeritRow& m) {
+    QVariantMap v{{"fappno", m.appno},       {"fdegree", m.course},  {"frank", m.rank},
+                  {"fcategory", m.category}, {"fhk", m.hk},          {"fspcat", m.spcat},
+                  {"funiv", m.univ},         {"fname", "Name " + m.appno}, {"fentmarks", 42.5},
+                  {"frank1", 77},            {"fper", 61.25}};
+    if (!m.reject.isEmpty()) v.insert("freject", m.reject);
+    insert("entcandlist", v);
+  }
+  // A merit-list applicant who opted the colleges given, with a course row.
+  void meritApplicant(const MeritRow& m, const QStringList& colleges, const QVariant& optRank = 1) {
+    merit(m);
+    rank(m.appno, m.course, optRank);
+    int pref = 1;
+    for (const QString& c : colleges) option(m.appno, m.course, c, pref++);
+  }
+
   // Rows as "a|b|c" texts joined by "; ", for readable comparisons.
   std::string rowsText(const QString& sql) const {
     QStringList out;

@@ -418,7 +418,10 @@ TEST_F(IterativeWindowTest, TheMenuOpensTheWindowOfInstallation026) {
   EXPECT_EQ(child<QCheckBox>(w, "chk(0)")->text(), "&Reset All");
   EXPECT_EQ(child<QPushButton>(w, "cmdupdate")->text(), "&Allot");
   const int widths[] = {5, 5, 2, 3, 3};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(box(w, i)->maxLength(), widths[i]) << i;
+  for (int i = 0; i < 5; ++i) {
+    type(w, i, "ABCDEFGH");
+    EXPECT_EQ(box(w, i)->text().size(), widths[i]) << i;
+  }
 }
 
 TEST_F(IterativeWindowTest, BoxesTypeUpperCaseWithoutSpacesAndTheFirstCourseFillsTheLast) {
