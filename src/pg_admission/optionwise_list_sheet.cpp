@@ -32,7 +32,7 @@ void writeHeadings(ListSheetWriter& w) {
 }  // namespace
 
 QString semesterMarks(double obtained, double maximum) {
-  const auto shortest = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+  const auto shortest = [](double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); };
   return shortest(obtained) + QLatin1Char('/') + shortest(maximum);
 }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
@@ -113,6 +114,12 @@ void CourseRangeListWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (placed_) return;
   placed_ = true;
+  // A fixed border without minimise or maximise box in the main window.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+  }
   shell::centreInMain(this);
 }
 

@@ -2,6 +2,8 @@
 // its boxes, a run that rebuilds the option-wise rows and writes one sheet per
 // course college by college, the 371J list from the last rebuild, a range
 // without courses, and a run that ends on a null mark.
+#include <QTimer>
+
 #include "optionwise_fixture.h"
 
 using namespace zemra;
@@ -111,9 +113,15 @@ TEST_F(OptionwiseListTest, ARunListsEveryCourseCollegeByCollege) {
   EXPECT_EQ(x.row(0, 3), QStringList{"College : C2-Second College"});
   EXPECT_EQ(x.row(0, 4).mid(0, 7), QStringList({"1", "B1", "Esha", "R5", "GM", "", ""}));
 
-  // A second run adds a second workbook with the same rows.
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A second run adds a second workbook with the same rows; a click that
+  // comes while it runs (at its yield between courses) is ignored.
   Dialogs::reset();
-  QTest::mouseClick(get<QPushButton>(w, "cmdupdate"), Qt::LeftButton);
+  QPushButton* button = get<QPushButton>(w, "cmdupdate");
+  QTimer::singleShot(0, button, [button] { button->click(); });
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_EQ(messages(), QStringList{"Generated!!"});
   ASSERT_EQ(viewed().size(), 2);
   EXPECT_EQ(test::XlsxFile(viewed()[1]).cells(1), cells);
@@ -164,6 +172,7 @@ TEST_F(OptionwiseListTest, ARangeWithoutListedCoursesShowsNoRecordsAndNoWorkbook
     EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
     EXPECT_EQ(caption(w), "Checking for selected degree range...");
     EXPECT_EQ(QApplication::focusWidget(), box(w, 0));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
   EXPECT_TRUE(viewed().isEmpty());
   EXPECT_EQ(db_->scalar("select count(*) from entcandlist_coll").toInt(), 0);
@@ -177,6 +186,7 @@ TEST_F(OptionwiseListTest, ANullMarkEndsTheRunWithTheSheetSoFar) {
   EXPECT_EQ(messages(), QStringList{"Invalid use of Null 94"});
   EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
   EXPECT_EQ(caption(w), "Processing...MA1, A1");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ASSERT_EQ(viewed().size(), 1);
   test::XlsxFile x(viewed()[0]);
   EXPECT_EQ(x.sheetNames(), QStringList({"MA1", "Sheet1"}));
