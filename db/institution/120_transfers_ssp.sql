@@ -114,3 +114,24 @@ create table if not exists tarnova3_comexam.ssp_college (
   fcollname varchar(200),
   unique key ssp_college_key (funvsspcode, fcollsspcode)
 ) engine=InnoDB default charset=utf8mb4;
+
+-- Columns of the credit-based rows (year and both semesters apart, CGPA and
+-- SGPA with their conversion factor).
+alter table tarnova3_comexam.ssp_univ_marks
+  add column if not exists Course_Acadamic_Year varchar(10),
+  add column if not exists Is_Semester_Annual varchar(1),
+  add column if not exists Is_CGPA_Marks varchar(1),
+  add column if not exists Annual_Total_CGPA_Obtained decimal(10,2),
+  add column if not exists Annual_CGPA_Percentage_Conversion_Factor decimal(10,2),
+  add column if not exists Sem_1_Maximum_Marks decimal(10,2),
+  add column if not exists Sem_1_Total_Marks_Obtained decimal(10,2),
+  add column if not exists Sem_1_CGPA_Obtained decimal(10,2),
+  add column if not exists Sem_1_CGPA_Percentage_Conversion_Factor decimal(10,2),
+  add column if not exists Sem_1_Percentage decimal(10,2),
+  add column if not exists Sem_2_Maximum_Marks decimal(10,2),
+  add column if not exists Sem_2_Total_Marks_Obtained decimal(10,2),
+  add column if not exists Sem_2_CGPA_Obtained decimal(10,2),
+  add column if not exists Sem_2_CGPA_Percentage_Conversion_Factor decimal(10,2),
+  add column if not exists Sem_2_Percentage decimal(10,2),
+  add column if not exists Pass_in_all_Subjects varchar(1),
+  add column if not exists frowend varchar(1);

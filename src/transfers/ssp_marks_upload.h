@@ -49,4 +49,10 @@ using SspStatus = std::function<void(const QString&)>;
 // The "&Generate" upload. Shows nothing itself: the window shows the outcome.
 SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status);
 
+// The credit-based form: semester pairs only, SGPA and CGPA from CREDITS.DBF
+// for degrees graded by credits, recomputed marks for failed candidates of
+// the others; rows of 27 fields with the year and both semesters apart;
+// earlier rows are kept.
+SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status);
+
 }  // namespace zemra::transfers

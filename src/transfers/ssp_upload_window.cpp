@@ -173,6 +173,8 @@ SspInputs SspUploadWindow::inputs() const {
 
 void SspUploadWindow::generate() { run(&runSspMarksUpload); }
 
+void SspUploadWindow::Gen_SSP_Data_Credit() { run(&runSspCreditUpload); }
+
 void SspUploadWindow::run(SspOutcome (*upload)(const SspInputs&, const SspStatus&)) {
   if (running_) return;
   running_ = true;

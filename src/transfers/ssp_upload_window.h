@@ -23,6 +23,9 @@ class SspUploadWindow : public QWidget {
 
   // "&Generate". Ignored while a run is going on.
   void generate();
+  // The credit-based form of the upload (runSspCreditUpload); no control of
+  // the window starts it.
+  void Gen_SSP_Data_Credit();
 
   SspInputs inputs() const;
 
