@@ -130,6 +130,7 @@ TEST_F(CloudUploadWindowTest, SendsEachListedCopyAndRecordsItOnThePaidApplicatio
   writeFile(pdfs_ + "/EF90.Pdf", "script EF");
   writeFile(pdfs_ + "/A1.pdf", "script A1");
   writeFile(pdfs_ + "/notes.txt", "not listed");
+  writeFile(pdfs_ + "/O'NEIL.pdf", "a quote in the name: looked up, not found");
   writeFile(pdfs_ + "/UPLOADED/CD678.PDF", "older copy");
   db_->exec(
       "insert into res_stud (fdegree, fexamno, fregno, fsubcode, fcorrtype, fpaymentstatus) values "
@@ -143,7 +144,7 @@ TEST_F(CloudUploadWindowTest, SendsEachListedCopyAndRecordsItOnThePaidApplicatio
 
   run("20231");
 
-  EXPECT_EQ(listed(), (QStringList{"A1.pdf", "AB 12 345.pdf", "CD678.PDF", "EF90.Pdf"}));
+  EXPECT_EQ(listed(), (QStringList{"A1.pdf", "AB 12 345.pdf", "CD678.PDF", "EF90.Pdf", "O'NEIL.pdf"}));
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Uploading completed!!"});
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Information);
   // One client run per file found in MRESULT, the path with its blanks as one argument.

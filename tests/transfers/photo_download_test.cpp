@@ -132,7 +132,9 @@ TEST_F(PhotoDownloadWindowTest, FetchesTheMissingPhotosOfTheRangeNamedByRegistra
       "('R06', 'BSC1', '102', 'A', 'SIX', 'student_photos/bsc/missing.jpg'),"
       "('R07', 'BSC1', '109', 'A', 'SEVEN', 'student_photos/bsc/a1.jpg'),"
       "('R08', 'BSC1', '101', 'A', 'EIGHT', null),"
-      "('R09', 'BA1', '101', 'A', 'NINE', 'student_photos/bsc/a1.jpg')");
+      "('R09', 'BA1', '101', 'A', 'NINE', 'student_photos/bsc/a1.jpg'),"
+      "('R5/../../R10', 'BSC1', '102', 'A', 'TEN', 'student_photos/bsc/a1.jpg')");
+  QDir().mkpath(photos() + "/R5");
   writeFile(photos() + "/R04.jpg", "photo R04 kept");
 
   run({"BSC1", "101", "102", "R01", "R99"});
@@ -152,9 +154,13 @@ TEST_F(PhotoDownloadWindowTest, FetchesTheMissingPhotosOfTheRangeNamedByRegistra
   EXPECT_EQ(log().count("226"), 3) << log().toStdString();
   EXPECT_TRUE(log().contains("Error:     550")) << log().toStdString();
   EXPECT_FALSE(log().contains("Secret#Word1"));
+  // A registration number that would name a file outside the folder is refused.
+  EXPECT_TRUE(log().contains("Registration number unfit for a file name: R5/../../R10")) << log().toStdString();
+  EXPECT_FALSE(QFile::exists(shell::session().programPath("R10.jpg")));
   EXPECT_EQ(win_->windowTitle(), "Download Photos");
-  EXPECT_EQ(box("txtRemoteFile")->text(), "httpdocs/inst999/student_photos/bsc/missing.jpg");
-  EXPECT_EQ(box("txtLocalFile")->text(), QDir::toNativeSeparators(photos() + "/R06.jpg"));
+  // The boxes show the last row's transfer paths.
+  EXPECT_EQ(box("txtRemoteFile")->text(), "httpdocs/inst999/student_photos/bsc/a1.jpg");
+  EXPECT_EQ(box("txtLocalFile")->text(), QDir::toNativeSeparators(photos() + "/R5/../../R10.jpg"));
   EXPECT_TRUE(win_->isEnabled());
   EXPECT_FALSE(win_->running());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
