@@ -202,13 +202,23 @@ void clearRanks(const QSqlDatabase& db, const QString& from, const QString& to) 
 }
 
 void replaceCandidateRows(const QSqlDatabase& db, const QString& course) {
-  runWithWorkTables(db, QStringLiteral("delete from entcandlist where fdegree = ?"), {course});
-  // By column name: the further columns (rank, second rank, rejection and
-  // the rest) go in empty whatever their place in the table.
-  const QString cols = candidateColumns().join(QStringLiteral(", "));
-  runWithWorkTables(db,
-                    QStringLiteral("insert into entcandlist (%1) select %1 from tmpentcandlist where fdegree = ?").arg(cols),
-                    {course});
+  // The old rows go only together with their replacement: a failed insert
+  // leaves the course's previous candidate list in place.
+  QSqlDatabase conn = db;
+  const bool inTransaction = conn.transaction();
+  try {
+    shell::runSql(db, QStringLiteral("delete from entcandlist where fdegree = ?"), {course});
+    // By column name: the further columns (rank, second rank, rejection and
+    // the rest) go in empty whatever their place in the table.
+    const QString cols = candidateColumns().join(QStringLiteral(", "));
+    shell::runSql(db,
+                  QStringLiteral("insert into entcandlist (%1) select %1 from tmpentcandlist where fdegree = ?").arg(cols),
+                  {course});
+  } catch (const shell::SqlFailure&) {
+    if (inTransaction) conn.rollback();
+    throw;
+  }
+  if (inTransaction) conn.commit();
 }
 
 void setRank(const QSqlDatabase& db, const QString& course, const QString& appNo, int rank) {

@@ -173,6 +173,17 @@ TEST_F(MeritListWindowTest, UpdateRankReplacesTheCandidateListAndNumbersTheRanks
                                       {"A7", "-", "S7", "Q7", "N", "", "456", "76", "<null>"}}));
 }
 
+TEST_F(MeritListWindowTest, ACandidateListThatCannotBeReplacedKeepsItsRows) {
+  oldCandidateList();
+  // The table refuses A1's new row: the insert fails after the delete.
+  db_->exec("alter table entcandlist add constraint sp_refused check (ifnull(fspcat,'') <> 'NSS, SP, ')");
+  generate(window(), "MSCPH", "MSCPH", "", true);
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].contains("sp_refused")) << messages()[0].toStdString();
+  EXPECT_EQ(ranks("entcandlist", "MSCPH"), QStringList({"A1=7", "A4=3"}));
+  EXPECT_EQ(db_->scalar("select freject from entcandlist where fappno = 'A1' and fdegree = 'MSCPH'").toString(), "T");
+}
+
 TEST_F(MeritListWindowTest, OpenRoundListsReadTheStoredCandidateListInRankOrder) {
   generate(window(), "MSCPH", "MSCPH", "", true);
   db_->exec("insert into entstudint(fmobile, finterested) values ('9001','F'), ('9002','T'), ('9003','F');\n"
