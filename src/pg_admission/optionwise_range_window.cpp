@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,9 +133,13 @@ bool CourseRangeListWindow::eventFilter(QObject* watched, QEvent* e) {
       // After the click that gave the focus has placed the cursor.
       QTimer::singleShot(0, b, [b] { b->selectAll(); });
       break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+      // Switching to another program or opening a menu does not leave the box.
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+      if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) break;
       if (index == 0) box(1)->setText(b->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : b->text());
       break;
+    }
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
