@@ -97,6 +97,12 @@ TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingR
                              " for the Academic year 2021-22 (2nd Round)</oddHeader>"))
       << sheet.toStdString();
   EXPECT_TRUE(x.part("xl/workbook.xml").contains("MSCPH!$1:$2"));
+  // Headings merged over the two rows, the group over its six columns.
+  for (const char* merged : {"A1:A2", "C1:C2", "G1:G2", "H1:M1", "N1:N2", "X1:X2"})
+    EXPECT_TRUE(sheet.contains(QString("<mergeCell ref=\"%1\"/>").arg(merged))) << merged;
+  EXPECT_FALSE(sheet.contains("<mergeCell ref=\"H1:H2\"/>"));
+  EXPECT_TRUE(sheet.contains(QRegularExpression("<col min=\"3\" max=\"3\" width=\"25[.\"]"))) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(QRegularExpression("<col min=\"8\" max=\"8\" width=\"7[.\"]")));
   // Nothing but the work tables changes.
   EXPECT_EQ(ranks("entoptdeg", "MSCPH"),
             QStringList({"A1=9", "A2=9", "A3=<null>", "A4=<null>", "A5=5", "A6=<null>", "A7=<null>"}));
