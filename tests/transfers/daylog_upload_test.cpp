@@ -1,6 +1,7 @@
 // The day-log upload: pending rows of the office day log reach the central
 // log database once, and are flagged as uploaded in the office table.
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -129,6 +130,27 @@ TEST_F(DayLogUploadTest, MissingDayLogTableIsReportedAndNothingIsSent) {
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
   EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(" -1")) << Dialogs::shownTexts()[0].toStdString();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DayLogUploadTest, AFailedRunFlagsNothingAndTheNextRunSendsTheSameRows) {
+  writeDayLog({{"N", 1, QDate(2024, 5, 1), "08:00:00", pc_, "CLERK", "First", "C", 0},
+               {"N", 2, QDate(2024, 5, 1), "08:01:00", pc_, "CLERK", "Second", "C", 0}});
+  // A folder in the way of the staging file makes the run fail before the load.
+  const QString blocker = exporting::stagingFilePath("mfcupl.csv");
+  ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
+  EXPECT_FALSE(upload());
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  const std::vector<QStringList> pending = {{"1", "0"}, {"2", "0"}};
+  EXPECT_EQ(localFlags(), pending);
+  EXPECT_TRUE(central().empty());
+
+  ASSERT_TRUE(QDir(blocker).removeRecursively());
+  Dialogs::reset();
+  EXPECT_TRUE(upload());
+  EXPECT_EQ(central().size(), 2u);
+  const std::vector<QStringList> flagged = {{"1", "1"}, {"2", "1"}};
+  EXPECT_EQ(localFlags(), flagged);
 }
 
 TEST_F(DayLogUploadTest, MenuCommandUploadsFromTheConfiguredFolderWithProgressInPanelOne) {
