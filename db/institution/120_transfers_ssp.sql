@@ -61,7 +61,9 @@ create table if not exists mastabu (
 ) engine=InnoDB default charset=utf8mb4;
 
 -- Scholarship-portal tables of the common portal database, shared by every
--- institution of the server.
+-- institution of the server (the database may not be made yet when an
+-- institution database is created first).
+create database if not exists tarnova3_comexam;
 create table if not exists tarnova3_comexam.ssp_univ_marks (
   funivcode varchar(10) not null,
   fdegree varchar(15),

@@ -186,14 +186,151 @@ void allotClusterCentres(const QString& group, const QString& range, const Clust
   }
 }
 
+namespace {
+
+// The older allotment; false when it ended early with a message.
+bool allotByRegion(const QString& group, const ClusterCallbacks& cb) {
+  QSqlQuery regions =
+      exec(QStringLiteral("select distinct fregion from clust_cntr where fdeggrp = ? order by fregion"), {group});
+  QStringList regionList;
+  while (regions.next()) regionList << regions.value(0).toString();
+  regions.finish();
+  if (regionList.isEmpty()) {
+    Dialogs::warning(QStringLiteral("No Details FOund!!"));
+    return false;
+  }
+  const QString inRegion = QStringLiteral(" and fcollcode in(select fcollcode from college where fregion = ?)");
+  for (int r = 0; r < regionList.size(); ++r) {
+    const QString& region = regionList[r];
+    if (r == 0) {
+      exec(QStringLiteral("update clust_cntr set fcapacity = 0 where fcapacity is null and fregion = ? and fdeggrp = ?"),
+           {region, group});
+      exec(QStringLiteral("update clust_cntr set fallotted = 0 where fallotted is null and fregion = ? and fdeggrp = ?"),
+           {region, group});
+      if (Dialogs::askYesNo(QStringLiteral("Start Fresh Run?"), {}, dialogs::Icon::Question, true)) {
+        exec(QStringLiteral("update clust_cntr set fallotted = 0 where fdeggrp = ?"), {group});
+        exec(QStringLiteral("update candsum set fcntrcodep = null where fdegree in") + kGroupDegrees, {group});
+        exec(QStringLiteral("update candsum set fcntrcodep = fcntrcodet where fcntrcodet is not null and fdegree in") +
+                 kGroupDegrees,
+             {group});
+        exec(QStringLiteral("drop table if exists tmpclustallot"));
+        exec(QStringLiteral("create table tmpclustallot select fcntrcodep, count(fregno) as fcnt from candsum"
+                            " where fdegree in") +
+                 kGroupDegrees +
+                 QStringLiteral(" and ifnull(fcntrcodep,'') <> '' and ifnull(frecptdate,'') <> '' group by fcntrcodep"),
+             {group});
+        exec(QStringLiteral("update clust_cntr a, tmpclustallot b set a.fallotted = b.fcnt"
+                            " where a.fcntrcode = b.fcntrcodep and a.fdeggrp = ?"),
+             {group});
+      }
+    }
+    if (cb.status) cb.status(region);
+    QSqlQuery room = exec(QStringLiteral("select count(*) as fcntrcnt, ifnull(min(fcapacity-fallotted),0) as fmincap"
+                                         " from clust_cntr where fregion = ? and fdeggrp = ? and fcapacity - fallotted > 0"),
+                          {region, group});
+    qlonglong n = 0, m = 0;
+    if (room.next()) {
+      n = room.value(0).toLongLong();
+      m = room.value(1).toLongLong();
+    }
+    room.finish();
+    if (n == 0) {
+      Dialogs::warning(QStringLiteral("No centre in the given region"));
+      return false;
+    }
+    const QString sn = QString::number(n), sm = QString::number(m);
+    QSqlQuery colleges = exec(
+        QStringLiteral("select fcollcode, fcntrcodep, count(fregno) as fcnt, if(floor(count(fregno) / ") + sn +
+            QStringLiteral(") < ") + sm + QStringLiteral(",floor(count(fregno) / ") + sn + QStringLiteral("),") + sm +
+            QStringLiteral(") as flimit from candsum where fdegree = ? and ifnull(frecptdate,'') <> ''") + inRegion +
+            QStringLiteral(" and fcntrcodep is null group by fcollcode, fcntrcodep order by fcollcode"),
+        {kPlacedDegree, region});
+    std::vector<College> list;
+    while (colleges.next())
+      list.push_back({colleges.value(0).toString(), colleges.value(2).toLongLong(), colleges.value(3).toLongLong()});
+    colleges.finish();
+    if (list.empty()) Dialogs::warning(QStringLiteral("Student details not found for ") + region);
+    for (const College& college : list) {
+      if (cb.yield) cb.yield();
+      if (cb.status) cb.status(region + ", " + college.code);
+      QSqlQuery centres = exec(QStringLiteral("select fcntrcode from clust_cntr where fregion = ? and fdeggrp = ?"
+                                              " and fcapacity - fallotted > 0 order by fcntrcode"),
+                               {region, group});
+      QStringList codes;
+      while (centres.next()) codes << centres.value(0).toString();
+      centres.finish();
+      const qlonglong limit = college.limit == 0 ? 1 : college.limit;
+      for (const QString& centre : codes)
+        exec(QStringLiteral("update candsum set fcntrcodep = ? where fdegree = ? and ifnull(frecptdate,'') <> ''") +
+                 inRegion + QStringLiteral(" and fcollcode = ? and fcntrcodep is null limit ") +
+                 QString::number(limit),
+             {centre, kPlacedDegree, region, college.code});
+    }
+    exec(QStringLiteral("drop table if exists tmpclustcnt"));
+    exec(QStringLiteral("create table tmpclustcnt select fcntrcodep as fcntrcode, count(fregno) as fcnt from candsum"
+                        " where fdegree in") +
+             kGroupDegrees + QStringLiteral(" and ifnull(frecptdate,'') <> ''") + inRegion +
+             QStringLiteral(" and ifnull(fcntrcodep,'') <> '' group by fcntrcodep"),
+         {group, region});
+    exec(QStringLiteral("update clust_cntr a, tmpclustcnt b set a.fallotted = b.fcnt where a.fcntrcode = b.fcntrcode"
+                        " and a.fregion = ? and a.fdeggrp = ?"),
+         {region, group});
+  }
+  return true;
+}
+
+// Panel 2 and the window loop for both forms.
+ClusterCallbacks mainWindowCallbacks(QElapsedTimer& sinceYield) {
+  shell::MainWindow* main = shell::MainWindow::instance();
+  ClusterCallbacks cb;
+  cb.status = [main](const QString& text) {
+    if (main) main->setPanelText(2, text);
+  };
+  cb.noCentre = [] { Dialogs::warning(QStringLiteral("No centre in the given region")); };
+  sinceYield.start();
+  cb.yield = [&sinceYield] {
+    // Once per college, at most about ten times a second.
+    if (sinceYield.elapsed() < 100) return;
+    QCoreApplication::processEvents();
+    sinceYield.restart();
+  };
+  return cb;
+}
+
+bool clusterRunning = false;
+
+}  // namespace
+
+void ClusterUpdateByRegion() {
+  if (clusterRunning) return;
+  clusterRunning = true;
+  struct Done {
+    ~Done() { clusterRunning = false; }
+  } done;
+  const QString group = Dialogs::input(QStringLiteral("Enter Degree Group")).value_or(QString()).trimmed().toUpper();
+  if (group.isEmpty()) {
+    Dialogs::warning(QStringLiteral("Enter Degree Group!!"));
+    return;
+  }
+  if (!shell::openConnection()) return;
+  QElapsedTimer sinceYield;
+  const ClusterCallbacks cb = mainWindowCallbacks(sinceYield);
+  try {
+    if (!allotByRegion(group, cb)) return;
+  } catch (const shell::SqlFailure& f) {
+    Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
+    return;
+  }
+  Dialogs::info(QStringLiteral("completed!!"));
+}
+
 void ClusterUpdate() {
   // The run lets the window loop serve the menu between colleges; a second
   // start from the menu meanwhile is ignored.
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (clusterRunning) return;
+  clusterRunning = true;
   struct Done {
-    ~Done() { running = false; }
+    ~Done() { clusterRunning = false; }
   } done;
 
   const QString group = Dialogs::input(QStringLiteral("Enter Degree Group")).value_or(QString()).trimmed().toUpper();
@@ -208,20 +345,8 @@ void ClusterUpdate() {
     return;
   }
   if (!shell::openConnection()) return;
-  shell::MainWindow* main = shell::MainWindow::instance();
-  ClusterCallbacks cb;
-  cb.status = [main](const QString& text) {
-    if (main) main->setPanelText(2, text);
-  };
-  cb.noCentre = [] { Dialogs::warning(QStringLiteral("No centre in the given region")); };
   QElapsedTimer sinceYield;
-  sinceYield.start();
-  cb.yield = [&sinceYield] {
-    // Once per college, at most about ten times a second.
-    if (sinceYield.elapsed() < 100) return;
-    QCoreApplication::processEvents();
-    sinceYield.restart();
-  };
+  const ClusterCallbacks cb = mainWindowCallbacks(sinceYield);
   try {
     allotClusterCentres(group, range, cb);
   } catch (const shell::SqlFailure& f) {

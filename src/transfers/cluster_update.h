@@ -34,6 +34,11 @@ struct ClusterCallbacks {
 // shell::SqlFailure or ClusterLetterError; nothing done before is undone.
 void allotClusterCentres(const QString& group, const QString& range, const ClusterCallbacks& callbacks);
 
+// The older form of the allotment, without exam letters: candsum is read and
+// written directly and one total per centre is counted. Asks for the group
+// and whether to start afresh. No command of the program runs it.
+void ClusterUpdateByRegion();
+
 // The main-window command "Cluster Update": asks for the group and the range,
 // reopens the shared connection, allots and reports.
 void ClusterUpdate();

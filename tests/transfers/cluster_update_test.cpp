@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cluster_fixture.h"
+#include "transfers/cluster_update.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -146,6 +147,45 @@ TEST_F(ClusterUpdateTest, EndsOfARun) {
     EXPECT_EQ(Dialogs::shown().back().icon, c.messages.back() == "completed!!" ? Icon::Information : Icon::Warning);
     EXPECT_EQ(db_->scalar("select fcntrcodep from candsum where fregno = 'R01'").toString(), c.r01);
   }
+}
+
+TEST_F(ClusterUpdateTest, OlderFormByRegionWithoutExamLetters) {
+  db_->exec("insert into clust_cntr(fcntrcode, fregion, fdeggrp, fcapacity, fallotted) values"
+            " ('C2','R1','ED',25,7), ('C1','R1','ED',40,null), ('C3','R1','ED',60,0), ('Z1','R2','ED',5,0)");
+  many("A", "K1", 10);
+  many("C", "K3", 2);
+  // Fresh run: limits without the extra for the remainder.
+  Dialogs::queueInput(QString("ed"));
+  Dialogs::queueAnswer(dialogs::Answer::Yes);
+  transfers::ClusterUpdateByRegion();
+  EXPECT_EQ(messages(), (QStringList{"Start Fresh Run?", "Student details not found for R2", "completed!!"}));
+  ASSERT_GE(Dialogs::shown().size(), 2u);
+  EXPECT_EQ(Dialogs::shown()[1].buttons, dialogs::Buttons::YesNo);
+  EXPECT_EQ(Dialogs::shown()[1].icon, Icon::Question);
+  EXPECT_EQ(spread("K1"), (std::vector<QStringList>{{"", "1"}, {"C1", "3"}, {"C2", "3"}, {"C3", "3"}}));
+  EXPECT_EQ(spread("K3"), (std::vector<QStringList>{{"C1", "1"}, {"C2", "1"}}));
+  EXPECT_EQ(db_->rows("select fcntrcode, fallotted from clust_cntr order by fcntrcode"),
+            (std::vector<QStringList>{{"C1", "4"}, {"C2", "4"}, {"C3", "3"}, {"Z1", "0"}}));
+
+  // No keeps the earlier centres and places the one left.
+  Dialogs::reset();
+  Dialogs::queueInput(QString("ED"));
+  Dialogs::queueAnswer(dialogs::Answer::No);
+  transfers::ClusterUpdateByRegion();
+  EXPECT_EQ(spread("K1"), (std::vector<QStringList>{{"C1", "4"}, {"C2", "3"}, {"C3", "3"}}));
+
+  // A region without room ends the whole run.
+  Dialogs::reset();
+  db_->exec("update clust_cntr set fcapacity = fallotted");
+  Dialogs::queueInput(QString("ED"));
+  Dialogs::queueAnswer(dialogs::Answer::No);
+  transfers::ClusterUpdateByRegion();
+  EXPECT_EQ(messages(), (QStringList{"Start Fresh Run?", "No centre in the given region"}));
+
+  Dialogs::reset();
+  Dialogs::queueInput(QString("ART"));
+  transfers::ClusterUpdateByRegion();
+  EXPECT_EQ(messages(), QStringList{"No Details FOund!!"});
 }
 
 }  // namespace
