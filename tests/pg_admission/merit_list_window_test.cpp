@@ -115,6 +115,21 @@ TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingR
   EXPECT_EQ(lastBook().row(0, 6), rows[3]);
 }
 
+TEST_F(MeritListWindowTest, EachCourseWithApplicantsGetsASheetInFrontOfTheLastOne) {
+  // MSCQQ lists A1 alone; MSCRR has eligibility rows but no applicant.
+  db_->exec("insert into entdeg(fdegree, fdescpn, forder) values ('MSCQQ','Quantum',3), ('MSCRR','Rocks',4);\n"
+            "insert into enteligdeg(fdegree, fprevdeg, fsubcode, fnewsub) values ('MSCQQ','BSC','PHY','PHY'),"
+            " ('MSCRR','BSC','PHY','PHY');\n"
+            "insert into entoptdeg(fappno, fdegree, fregno, fentmarks, fpresent) values ('A1','MSCQQ','R1',40,'P')");
+  generate(window(), "0", "ZZZZZ", "");
+  EXPECT_EQ(messages(), QStringList({"No records found in elig for MSCCH", "Generated!!"}));
+  test::XlsxFile x = lastBook();
+  EXPECT_EQ(x.sheetNames(), QStringList({"MSCQQ", "MSCPH", "Sheet1"}));
+  EXPECT_EQ(x.lastRow(0), 3);
+  EXPECT_EQ(x.row(0, 3).mid(0, 3) + x.row(0, 3).mid(19), QStringList({"1", "A1", "Asha", "40", "36", "20", "56", "1"}));
+  EXPECT_EQ(x.lastRow(1), 6);
+}
+
 TEST_F(MeritListWindowTest, ColumnsTitleAndPageFollowTheInstitution) {
   struct Case {
     const char* code;
