@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -31,25 +32,54 @@ struct CopyFailure {
   QString message;
 };
 
+// Copies the office file set into DBFS under its fixed names, over the
+// previous copies. Returns the message of the first missing file (the copies
+// before it stay), or the empty text when all are copied.
+QString copyFileSet(const QString& folder, const QString& dbfs) {
+  struct Copy {
+    QString source, target, error;
+  };
+  std::vector<Copy> copies = {{"DEGREE.DBF", "ENTDG.DBF", "Error in file DEGREE"},
+                              {"CUMMARKS.DBF", "ENTCM.DBF", "Error in file CUMMARKS"},
+                              {"STUDENT.DBF", "ENTST.DBF", "Error in file STUDENT"}};
+  for (const QString& x : kLetters) {
+    copies.push_back({"RESULT" + x + ".DBF", "ENTR" + x + ".DBF", "Error in file RESULT" + x});
+    copies.push_back({"MARKS" + x + ".DBF", "ENTM" + x + ".DBF", "Error in file MARKS" + x});
+  }
+  for (const Copy& c : copies) {
+    const QString source = findFile(folder, c.source);
+    if (source.isEmpty()) return c.error;
+    const QString target = QDir(dbfs).filePath(c.target);
+    if (QFile::exists(target) && !QFile::remove(target)) throw CopyFailure{QStringLiteral("Permission denied")};
+    QFile in(source);
+    if (!in.copy(target)) throw CopyFailure{in.errorString()};
+  }
+  return {};
+}
+
 // The degree expression of the total and group rows: digits 1 to 5 removed.
 const QString kShortDegree = QStringLiteral(
     "replace(replace(replace(replace(replace(c.fdegree,'1',''),'2',''),'3',''),'4',''),'5','')");
-const QString kInsertHead = QStringLiteral(
-    "insert ignore into entvalmarks(fregno, fdegree, fexamno, fcollcode, fsubtype, fsubcode, fmaxmarks, "
-    "fsecmarks, fclass, fdeleted) ");
+// The live upload drops rows whose key stands already ("insert ignore"); the
+// earlier form inserts plainly, so such a row is an error.
+QString insertHead(bool ignore) {
+  return QStringLiteral("insert %1into entvalmarks(fregno, fdegree, fexamno, fcollcode, fsubtype, fsubcode, "
+                        "fmaxmarks, fsecmarks, fclass, fdeleted) ")
+      .arg(ignore ? QStringLiteral("ignore ") : QString());
+}
 const QString kFromMapped = QStringLiteral(
     " from entcummarks c, tmpentsubdet s where c.fdegree = s.fdegree And c.fexamno = s.fexamno "
     "And c.fsubcode = s.fsubcode");
 
-QString totalsInsert() {
-  return kInsertHead + "select c.fregno, " + kShortDegree +
+QString totalsInsert(bool ignore) {
+  return insertHead(ignore) + "select c.fregno, " + kShortDegree +
          ", c.fexamno, c.fcollcode, 'T' as fsubtype, 'ATOT' as fentsubcode, sum(s.fsmaxmarks) as fmaxmarks, "
          "sum(c.fmarks) as fmarks, 'X', null" + kFromMapped + " group by c.fregno, " + kShortDegree +
          ", c.fexamno, c.fcollcode";
 }
 
-QString groupInsert(const QString& type) {
-  const QString head = kInsertHead + "select c.fregno, " + kShortDegree +
+QString groupInsert(const QString& type, bool ignore) {
+  const QString head = insertHead(ignore) + "select c.fregno, " + kShortDegree +
                        ", c.fexamno, c.fcollcode, s.fentsubtype, s.fentsubcode, sum(s.fsmaxmarks) as fmaxmarks, "
                        "sum(c.fmarks) as fmarks, 'X', null" + kFromMapped + " and s.fentsubtype = '" + type + "'";
   // "L" groups are formed on the shortened degree code, "O" groups on the
@@ -59,6 +89,48 @@ QString groupInsert(const QString& type) {
            ", c.fexamno, c.fcollcode, s.fentsubcode order by c.fregno, c.fdegree, c.fexamno, s.fentsubcode";
   return head + " group by c.fregno, c.fdegree, c.fexamno, c.fcollcode, s.fentsubcode order by c.fregno, " +
          kShortDegree + ", c.fexamno, s.fentsubcode";
+}
+
+// The mapped-subject table of the web database, made anew.
+void buildMappedSubjects(const QSqlDatabase& web) {
+  shell::runSql(web, QStringLiteral("drop table if exists tmpentsubdet"));
+  shell::runSql(web, QStringLiteral(
+                         "create table tmpentsubdet select fdegree, fexamno, concat(fsubcode, fssubcode) as "
+                         "fsubcode, fentsubname, fentsubcode, fentsubtype, fsmaxmarks from subject where "
+                         "ifnull(fentsubcode,'') <> '' and ifnull(fentsubtype,'') <> ''"));
+  shell::runSql(web, QStringLiteral("create index tmpentsubdet_idx ON tmpentsubdet (fdegree, fexamno, fsubcode)"));
+}
+
+// The earlier form's web sequence for one staging file: entcummarks reloaded,
+// then every row of entvalmarks whose register number and exam it holds (and
+// every row already marked "T") replaced by new total and group rows. Removal
+// and replacement run in one transaction, so a failing insert leaves the old
+// rows in place.
+void replaceEarlier(const QString& fileName) {
+  QSqlDatabase web = shell::mainConnection();
+  shell::runSql(web, QStringLiteral("truncate table entcummarks"));
+  exporting::loadPipeFile(web, exporting::stagingFilePath(fileName), QStringLiteral("entcummarks"),
+                          QStringLiteral("fdegree, fexamno, fregno, fsubcode, fcollcode, fmarks, fpass, fpassmth"));
+  buildMappedSubjects(web);
+  if (!web.transaction()) throw shell::SqlFailure(web.lastError());
+  try {
+    shell::runSql(web, QStringLiteral("update entvalmarks a, entcummarks b set a.fdeleted = 'T' where "
+                                      "a.fregno = b.fregno and a.fexamno = b.fexamno"));
+    shell::runSql(web, QStringLiteral("delete from entvalmarks where fdeleted = 'T'"));
+    shell::runSql(web, totalsInsert(false));
+    shell::runSql(web, groupInsert(QStringLiteral("L"), false));
+    shell::runSql(web, groupInsert(QStringLiteral("O"), false));
+    if (!web.commit()) throw shell::SqlFailure(web.lastError());
+  } catch (...) {
+    web.rollback();
+    throw;
+  }
+}
+
+// One staging line of the earlier form: marks alone, the pass flag's first letter.
+QStringList earlierLine(dbase::Cursor& rows) {
+  return {rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(7),
+          cumMarksText(rows.value(4), QVariant()), rows.text(5).left(1), rows.text(6)};
 }
 
 }  // namespace
@@ -96,25 +168,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
     if (findFile(folder, QStringLiteral("CUMMARKS.DBF")).isEmpty()) return finished();
     progress_.yield();
 
-    // The file set, copied over the previous copies.
-    struct Copy {
-      QString source, target, error;
-    };
-    std::vector<Copy> copies = {{"DEGREE.DBF", "ENTDG.DBF", "Error in file DEGREE"},
-                                {"CUMMARKS.DBF", "ENTCM.DBF", "Error in file CUMMARKS"},
-                                {"STUDENT.DBF", "ENTST.DBF", "Error in file STUDENT"}};
-    for (const QString& x : kLetters) {
-      copies.push_back({"RESULT" + x + ".DBF", "ENTR" + x + ".DBF", "Error in file RESULT" + x});
-      copies.push_back({"MARKS" + x + ".DBF", "ENTM" + x + ".DBF", "Error in file MARKS" + x});
-    }
-    for (const Copy& c : copies) {
-      const QString source = findFile(folder, c.source);
-      if (source.isEmpty()) return {c.error, Icon::Warning};
-      const QString target = QDir(dbfs).filePath(c.target);
-      if (QFile::exists(target) && !QFile::remove(target)) throw CopyFailure{QStringLiteral("Permission denied")};
-      QFile in(source);
-      if (!in.copy(target)) throw CopyFailure{in.errorString()};
-    }
+    if (QString missing = copyFileSet(folder, dbfs); !missing.isEmpty()) return {missing, Icon::Warning};
     progress_.yield();
 
     qint64 rowCount = 0;
@@ -164,12 +218,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
                             QStringLiteral("fdegree, fexamno, fregno, fsubcode, fcollcode, fmarks, fpass, fpassmth"));
     // The mapped subjects are built before the candidate's rows are replaced,
     // so that removal and replacement run in one transaction.
-    shell::runSql(web, QStringLiteral("drop table if exists tmpentsubdet"));
-    shell::runSql(web, QStringLiteral(
-                           "create table tmpentsubdet select fdegree, fexamno, concat(fsubcode, fssubcode) as "
-                           "fsubcode, fentsubname, fentsubcode, fentsubtype, fsmaxmarks from subject where "
-                           "ifnull(fentsubcode,'') <> '' and ifnull(fentsubtype,'') <> ''"));
-    shell::runSql(web, QStringLiteral("create index tmpentsubdet_idx ON tmpentsubdet (fdegree, fexamno, fsubcode)"));
+    buildMappedSubjects(web);
     if (!web.transaction()) throw shell::SqlFailure(web.lastError());
     try {
       if (from != QLatin1String("0") && to == from) {
@@ -179,14 +228,116 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
         shell::runSql(web, QStringLiteral("delete from entvalmarks where fdeleted = 'T' and fregno between ? and ?"),
                       {from, to});
       }
-      shell::runSql(web, totalsInsert());
-      shell::runSql(web, groupInsert(QStringLiteral("L")));
-      shell::runSql(web, groupInsert(QStringLiteral("O")));
+      shell::runSql(web, totalsInsert(true));
+      shell::runSql(web, groupInsert(QStringLiteral("L"), true));
+      shell::runSql(web, groupInsert(QStringLiteral("O"), true));
       if (!web.commit()) throw shell::SqlFailure(web.lastError());
     } catch (...) {
       web.rollback();
       throw;
     }
+    return finished();
+  } catch (const CopyFailure& e) {
+    return {e.message, Icon::Warning};
+  } catch (const dbase::Error& e) {
+    return {e.message(), Icon::Warning};
+  } catch (const shell::SqlFailure& e) {
+    return {e.description(), Icon::Warning};
+  } catch (const exporting::ExportError& e) {
+    return {e.message(), Icon::Warning};
+  }
+}
+
+CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString& from, const QString& to) {
+  using dialogs::Icon;
+  progress_.bar(-1);
+  try {
+    const QString dbfs = shell::session().programPath(QStringLiteral("DBFS"));
+    if (!QDir().mkpath(dbfs)) throw CopyFailure{QStringLiteral("Path not found")};
+    const QString entry = findFile(folder, QStringLiteral("CUMMARKS.DBF"));
+    if (entry.isEmpty()) return finished();
+    progress_.yield();
+    if (QString missing = copyFileSet(folder, dbfs); !missing.isEmpty()) return {missing, Icon::Warning};
+    progress_.yield();
+    // The third letter of the file-list entry names the stage-1 source ("M").
+    const QString source = QFileInfo(entry).fileName().mid(2, 1);
+    const QVariantList range = {from.toUpper(), to.toUpper()};
+
+    QString least;
+    {
+      dbase::Folder office;
+      QString openError;
+      if (!office.open(dbfs, &openError)) throw CopyFailure{openError};
+      dbase::Cursor degree = office.select(QStringLiteral("SELECT FLEASTEXAM FROM ENTDG WHERE FNEXTEXAM IS NULL"));
+      if (degree.next()) least = degree.text(0).trimmed();
+      progress_.yield();
+
+      // Stage 1: the subjects of CUMMARKS.DBF, failed ones included.
+      dbase::Cursor rows = office.select(
+          QStringLiteral("select entcm.fdegree, entcm.fexamno, entcm.fregno, entcm.fsubcode, entcm.fmarks, "
+                         "entcm.fpass, entcm.fpassmth, entst.fcollcode from entcm, entst where entcm.fdegree = "
+                         "entst.fdegree and entcm.fregno = entst.fregno and ifnull(entst.ftotpass,'') = ? and "
+                         "entcm.fregno between ? and ? order by entcm.fdegree, entcm.fexamno, entcm.fregno, "
+                         "entcm.fsubcode")
+              .toUpper(),
+          {least.toUpper(), range[0], range[1]});
+      const qint64 total = rows.rowCount();
+      if (total > 0) {
+        progress_.bar(0);
+        exporting::PipeFileWriter staging(exporting::stagingFilePath(QStringLiteral("entcm.csv")));
+        qint64 done = 0;
+        while (rows.next()) {
+          if (!rows.text(0).trimmed().isEmpty()) {
+            progress_.caption("Export Utility . . . " + source + " - " + rows.text(0) + ", " + rows.text(1) + ", " +
+                              rows.text(2) + ", " + rows.text(3));
+            staging.writeRow(earlierLine(rows));
+          }
+          ++done;
+          progress_.bar(static_cast<int>(done * 100 / total));
+        }
+        staging.close();
+        progress_.caption("Exporting to Web " + source + " - entcummarks");
+        replaceEarlier(QStringLiteral("entcm.csv"));
+      }
+    }
+
+    // Stage 2: the passed subjects of the marks tables.
+    qint64 rowCount = 0;
+    {
+      exporting::PipeFileWriter staging(exporting::stagingFilePath(QStringLiteral("entma.csv")));
+      dbase::Folder office;
+      QString openError;
+      if (!office.open(dbfs, &openError)) throw CopyFailure{openError};
+      for (const QString& x : kLetters) {
+        const QString sql =
+            ("select entcm.fdegree, entcm.fexamno, entcm.fregno, entcm.fsubcode, entcm.fmarks, entcm.fpass, "
+             "entcm.fpassmth, entst.fcollcode from entm" + x + " entcm, entst, entr" + x +
+             " entre where entcm.fdegree = entst.fdegree and entcm.fregno = entst.fregno and entcm.fdegree = "
+             "entre.fdegree and entcm.fregno = entre.fregno and entcm.fregno between ? and ? and "
+             "ifnull(entst.ftotpass,'') = ? and entre.fresult = 'P' and entcm.fpass = 'True' order by "
+             "entcm.fdegree, entcm.fexamno, entcm.fregno, entcm.fsubcode")
+                .toUpper();
+        dbase::Cursor rows = office.select(sql, {range[0], range[1], least.toUpper()});
+        const qint64 total = rows.rowCount();
+        if (total <= 0) continue;
+        progress_.bar(0);
+        qint64 done = 0;
+        while (rows.next()) {
+          if (!rows.text(0).trimmed().isEmpty()) {
+            progress_.caption("Export Utility . . . MARKS" + x + " - " + rows.text(0) + ", " + rows.text(1) + ", " +
+                              rows.text(2) + ", " + rows.text(3));
+            staging.writeRow(earlierLine(rows));
+          }
+          ++rowCount;
+          ++done;
+          progress_.bar(static_cast<int>(done * 100 / total));
+        }
+      }
+      staging.close();
+    }
+    if (rowCount == 0) return {QStringLiteral("No Records found in all Marks Tables!!"), Icon::Critical};
+    progress_.caption(QStringLiteral("Exporting marks table to entcummarks"));
+    replaceEarlier(QStringLiteral("entma.csv"));
     return finished();
   } catch (const CopyFailure& e) {
     return {e.message, Icon::Warning};

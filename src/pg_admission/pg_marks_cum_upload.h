@@ -38,6 +38,12 @@ class CumMarksUpload {
   // Export_Data: `folder` is the folder list's path, `from` and `to` the
   // register-number range.
   CumMarksOutcome run(const QString& folder, const QString& from, const QString& to);
+  // Export_Data_Old, the earlier form that nothing calls: candidates whose
+  // ftotpass equals the degree's least exam only, CUMMARKS.DBF first (failed
+  // subjects too), then the passed subjects of the marks tables, each stage
+  // replacing the rows of entvalmarks for the register numbers and exams it
+  // holds. Works on the shared connection as it finds it.
+  CumMarksOutcome runEarlier(const QString& folder, const QString& from, const QString& to);
 
  private:
   CumMarksOutcome finished();

@@ -175,7 +175,11 @@ void CumMarksWindow::changeDrive(const QString& drive) {
   dir_->setPath(drive);
 }
 
-void CumMarksWindow::exportData() {
+void CumMarksWindow::exportData() { runUpload(false); }
+
+void CumMarksWindow::exportDataOld() { runUpload(true); }
+
+void CumMarksWindow::runUpload(bool earlier) {
   if (running_) return;
   running_ = true;
   update_->setEnabled(false);
@@ -190,7 +194,8 @@ void CumMarksWindow::exportData() {
                            if (value >= 0) pb_->setValue(value);
                          },
                          [] { QApplication::processEvents(); }});
-  const CumMarksOutcome outcome = upload.run(dir_->path(), from_->text(), to_->text());
+  const CumMarksOutcome outcome = earlier ? upload.runEarlier(dir_->path(), from_->text(), to_->text())
+                                          : upload.run(dir_->path(), from_->text(), to_->text());
   QApplication::restoreOverrideCursor();
   update_->setEnabled(true);
   running_ = false;

@@ -24,6 +24,8 @@ class CumMarksWindow : public QWidget {
 
   // The upload (Export_Data); a second start while one runs is ignored.
   void exportData();
+  // The earlier form of the upload (Export_Data_Old); no control starts it.
+  void exportDataOld();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -32,6 +34,7 @@ class CumMarksWindow : public QWidget {
 
  private:
   void activate();
+  void runUpload(bool earlier);
   void chooseType();
   void changeDrive(const QString& drive);
 

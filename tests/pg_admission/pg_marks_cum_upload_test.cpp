@@ -60,10 +60,17 @@ class PgMarksCumUploadTest : public ::testing::Test {
     QDir().mkpath(db_->programFolder() + "/CSV");
     source_ = db_->programFolder() + "/office";
     QDir().mkpath(source_);
-    writeDbf(source_, "DEGREE.DBF", {{"FDEGREE", 'C', 6}}, {{"BSC1"}});
-    writeDbf(source_, "CUMMARKS.DBF", {{"FDEGREE", 'C', 6}}, {});
-    writeDbf(source_, "STUDENT.DBF", {{"FDEGREE", 'C', 6}, {"FREGNO", 'C', 8}, {"FCOLLCODE", 'C', 4}},
-             {{"BSC1", "R1", "C01"}, {"BSC1", "R2", "C02"}, {"BA1", "R3", "C01"}});
+    // The least exam (read by the earlier form only) is "AB".
+    writeDbf(source_, "DEGREE.DBF", {{"FDEGREE", 'C', 6}, {"FLEASTEXAM", 'C', 10}, {"FNEXTEXAM", 'C', 1}},
+             {{"BSC1", "AB", QVariant()}, {"BSC2", "A", "B"}});
+    writeDbf(source_, "CUMMARKS.DBF", kMarksFields,
+             {{"BSC1", "A", "R1", "BIO1", 20, 5, false, "MAY24"},
+              {"BSC1", "A", "R1", "PHY1", 41, 2, true, "MAY24"},
+              {"BSC1", "A", "R2", "PHY1", 50, 0, true, "MAY24"},
+              {"BA1", "A", "R3", "PHY1", 35, 0, true, "MAY24"}});
+    writeDbf(source_, "STUDENT.DBF",
+             {{"FDEGREE", 'C', 6}, {"FREGNO", 'C', 8}, {"FCOLLCODE", 'C', 4}, {"FTOTPASS", 'C', 10}},
+             {{"BSC1", "R1", "C01", "AB"}, {"BSC1", "R2", "C02", "A"}, {"BA1", "R3", "C01", "AB"}});
     for (const QString x : {"C", "D", "E", "F", "G", "H", "I", "J"}) {
       writeDbf(source_, "RESULT" + x + ".DBF", kResultFields, {});
       writeDbf(source_, "MARKS" + x + ".DBF", kMarksFields, {});
@@ -209,6 +216,48 @@ TEST_F(PgMarksCumUploadTest, NoMarksFolderAndEmptyRange) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
   EXPECT_FALSE(QFile::exists(db_->programFolder() + "/DBFS/ENTDG.DBF"));
   EXPECT_EQ(db_->scalar("select count(*) from entvalmarks").toInt(), 0);
+}
+
+// The earlier form, which no control starts: candidates at the least exam
+// only, CUMMARKS.DBF first, then the marks tables, each replacing rows.
+TEST_F(PgMarksCumUploadTest, EarlierFormReplacesRowsStageByStage) {
+  db_->exec("insert into entvalmarks(fregno, fdegree, fexamno, fsubcode, fsecmarks, fsubtype, fdeleted) values "
+            "('R5', 'BSC', 'A', 'ATOT', 9, 'T', null), ('R7', 'BSC', 'C', 'X1', 5, 'T', 'T'),"
+            "('R1', 'BSC', 'A', 'ATOT', 1, 'T', null)");
+  win_->exportDataOld();
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  const auto file = [this](const char* name) {
+    QFile f(db_->programFolder() + "/CSV/" + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  // Stage 1 takes failed subjects too, marks without grace; R2 is not at the least exam.
+  EXPECT_EQ(file("entcm.csv"), QByteArray("BA1|A|R3|PHY1|C01|35|T|MAY24\r\nBSC1|A|R1|BIO1|C01|20|F|MAY24\r\n"
+                                          "BSC1|A|R1|PHY1|C01|41|T|MAY24\r\n"));
+  EXPECT_EQ(file("entma.csv"), QByteArray("BSC1|A|R1|CHE1|C01|30|T|MAY24\r\nBSC1|A|R1|ENG1|C01|50|T|MAY24\r\n"
+                                          "BSC1|A|R1|PHY1|C01|40|T|MAY24\r\nBSC1|B|R1|PHY2|C01|45.5|T|MAY25\r\n"));
+  EXPECT_EQ(db_->scalar("select count(*) from entcummarks").toInt(), 4);
+  EXPECT_EQ(valmarks(), (std::vector<QStringList>{
+                            {"R1", "BSC", "A", "C01", "T", "ATOT", "300", "120", "X", "-"},
+                            {"R1", "BSC", "A", "C01", "L", "LAN", "100", "50", "X", "-"},
+                            {"R1", "BSC", "A", "C01", "O", "SCI", "200", "70", "X", "-"},
+                            {"R1", "BSC", "B", "C01", "T", "ATOT", "100", "45.5", "X", "-"},
+                            {"R1", "BSC", "B", "C01", "O", "SCI", "100", "45.5", "X", "-"},
+                            {"R5", "BSC", "A", "<null>", "T", "ATOT", "<null>", "9", "<null>", "-"},  // other candidates stay
+                        }));
+}
+
+TEST_F(PgMarksCumUploadTest, EarlierFormWithoutMarksRowsKeepsWhatStageOneDid) {
+  db_->exec("insert into entvalmarks(fregno, fdegree, fexamno, fsubcode, fsecmarks, fsubtype, fdeleted) values "
+            "('R7', 'BSC', 'C', 'X1', 5, 'T', 'T')");
+  QLineEdit* a = win_->findChild<QLineEdit*>("text(6)");
+  a->setText("R3");
+  win_->findChild<QLineEdit*>("text(7)")->setText("R3");
+  win_->exportDataOld();
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"No Records found in all Marks Tables!!"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Critical);
+  EXPECT_EQ(db_->rows("select fregno, fsubcode, fmarks from entcummarks"),
+            (std::vector<QStringList>{{"R3", "PHY1", "35"}}));
+  EXPECT_EQ(db_->scalar("select count(*) from entvalmarks").toInt(), 0);  // the marked row of R7 went too
 }
 
 }  // namespace
