@@ -4,6 +4,8 @@
 // earlier one-pass routine.
 #include "merit_fixture.h"
 
+#include <QTimer>
+
 using namespace zemra;
 using dialogs::Dialogs;
 using dialogs::Icon;
@@ -128,6 +130,21 @@ TEST_F(MeritListWindowTest, EachCourseWithApplicantsGetsASheetInFrontOfTheLastOn
   EXPECT_EQ(x.lastRow(0), 3);
   EXPECT_EQ(x.row(0, 3).mid(0, 3) + x.row(0, 3).mid(19), QStringList({"1", "A1", "Asha", "40", "36", "20", "56", "1"}));
   EXPECT_EQ(x.lastRow(1), 6);
+}
+
+TEST_F(MeritListWindowTest, APressDuringARunIsIgnoredAndTheCursorComesBack) {
+  auto* win = window();
+  bool nestedRan = false;
+  // Fires at the run's first yield to the window loop.
+  QTimer::singleShot(0, win, [&] {
+    nestedRan = true;
+    win->generate();
+  });
+  generate(win, "0", "ZZZZZ", "");
+  EXPECT_TRUE(nestedRan);
+  EXPECT_EQ(messages(), QStringList({"No records found in elig for MSCCH", "Generated!!"}));
+  EXPECT_EQ(viewed().size(), 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MeritListWindowTest, ColumnsTitleAndPageFollowTheInstitution) {
