@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -23,9 +24,13 @@ bool AllotTextBoxes::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::FocusIn:
       QTimer::singleShot(0, box, [box] { box->selectAll(); });
       break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+      // Switching to another program or opening a menu does not leave the box.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
       if (auto it = leave_.find(watched); it != leave_.end()) it.value()();
       break;
+    }
     case QEvent::KeyPress: {
       const auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Space) return true;

@@ -146,6 +146,26 @@ TEST_F(IntakeAllotTest, AConfirmedAllotRebuildsTheGridsSeatRowsEvenWithAnInvalid
   EXPECT_EQ(rowsText("select count(*) from entseatmatrix where fcollcode = '0'"), "19");
 }
 
+TEST_F(IntakeAllotTest, ARebuildThatFailsKeepsTheOldSeatRows) {
+  showMain();
+  seat(Seat{.college = "C1", .catcode = "GM", .total = 7, .pending = 3});
+  // The delete succeeds, the first insert fails: the old rows must survive.
+  db_->exec("alter table entseatmatrix drop column fintake");
+  QWidget* w = openAllotment("048");
+  ASSERT_NE(w, nullptr);
+  type(w, 3, "1");
+  type(w, 2, "MA");
+  type(w, 0, "C1");
+  type(w, 5, "10");
+  box(w, 3)->setFocus();
+  Dialogs::queueAnswer(dialogs::Answer::Yes);
+  QTest::mouseClick(child<QPushButton>(w, "cmdupdate"), Qt::LeftButton);
+  ASSERT_EQ(Dialogs::shown().size(), 2u);
+  EXPECT_TRUE(Dialogs::shownTexts()[1].endsWith(" 1054")) << Dialogs::shownTexts()[1].toStdString();
+  EXPECT_EQ(Dialogs::shown()[1].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(rowsText("select fcatcode, ftotseats, fpendseats from entseatmatrix"), "GM|7|3");
+}
+
 TEST_F(IntakeAllotTest, EachApplicantTakesTheFirstFittingPendingSeatOfTheCollege) {
   struct Case {
     const char* name;
