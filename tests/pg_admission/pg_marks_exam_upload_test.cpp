@@ -155,13 +155,19 @@ TEST(PgMarksExamLogin, SettingsPasswordIsUnscrambledAndKeptInItsKey) {
 }
 
 TEST(PgMarksExamLogin, FailedOdbcOpenReportsWithoutThePassword) {
-  OdbcExamDatabase exam;
-  try {
-    exam.open(examConnectionText("No Such Driver", "nowhere", "TopSecret9"), "EXAM");
-    FAIL() << "opened a connection to nowhere";
-  } catch (const ExamDbError& e) {
-    EXPECT_FALSE(e.description().isEmpty());
-    EXPECT_FALSE(e.description().contains("TopSecret9")) << e.description().toStdString();
+  // An ODBC driver that is not registered, and FreeTDS (when installed) to a
+  // port where no SQL Server listens.
+  const char* drivers[] = {"No Such Driver", "FreeTDS"};
+  for (const char* driver : drivers) {
+    SCOPED_TRACE(driver);
+    OdbcExamDatabase exam;
+    try {
+      exam.open(examConnectionText(driver, "127.0.0.1;Port=1", "TopSecret9"), "EXAM");
+      FAIL() << "opened a connection to nowhere";
+    } catch (const ExamDbError& e) {
+      EXPECT_FALSE(e.description().isEmpty());
+      EXPECT_FALSE(e.description().contains("TopSecret9")) << e.description().toStdString();
+    }
   }
 }
 
@@ -344,6 +350,17 @@ TEST_F(PgMarksExamUploadTest, BadDbBoxOrSettingsStopBeforeTheExamDatabaseIsUsed)
   upload("023", true, false);
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Invalid procedure call or argument"});
   EXPECT_TRUE(script_.statements.isEmpty());
+}
+
+TEST_F(PgMarksExamUploadTest, UnreachableSqlServerEndsWithItsErrorAndNoPassword) {
+  ExamMarksWindow::setDatabaseFactory({});  // the program's ODBC connection
+  upload("023", true, false);
+  ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_FALSE(Dialogs::shownTexts().first().contains("Pa55word")) << Dialogs::shownTexts().first().toStdString();
+  EXPECT_EQ(count("entvalmarks"), 1);
+  EXPECT_EQ(count("entattempt"), 1);
+  EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST_F(PgMarksExamUploadTest, MissingCsvFolderIsReportedAndResetKeepsTheWebRows) {
