@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "allot_fixture.h"
 #include "pg_admission/allot_iterative.h"
@@ -501,6 +502,31 @@ TEST_F(IterativeWindowTest, AllotThroughTheWindowCompletesAndClearsTheCaption) {
   EXPECT_EQ(allotments(), "A1|MA|C1|GM|NHK|GEN|1|1|1");
   EXPECT_EQ(child<QGroupBox>(w, "Frame(0)")->title(), "");
   EXPECT_TRUE(box(w, 0)->hasFocus());
+}
+
+TEST_F(IterativeWindowTest, ASecondPressWhileTheRunYieldsIsIgnored) {
+  categories();
+  course("MA", 1);
+  seat(Seat{.total = 5});
+  Applicant a;
+  a.appno = "A1";
+  applicant(a);
+  rank("A1", "MA", 1);
+  option("A1", "MA", "C1", 1);
+  QWidget* w = openAllotment("026");
+  ASSERT_NE(w, nullptr);
+  fill(w, "U1", "1", "GEN", "MA");
+  auto* button = child<QPushButton>(w, "cmdupdate");
+  int pressesDuringRun = 0;
+  // Pressed again as soon as the run first lets the window loop in.
+  QTimer::singleShot(0, button, [&] {
+    ++pressesDuringRun;
+    button->click();
+  });
+  button->click();
+  EXPECT_EQ(pressesDuringRun, 1);
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Seat Allotment Completed!!"});
+  EXPECT_EQ(rowsText("select count(*) from entseatallot"), "1");
 }
 
 TEST_F(IterativeWindowTest, OnlyHeldBackCoursesWithResetAllFindNoCourseAndStayLocked) {
