@@ -49,10 +49,14 @@ WithheldLists readWithheld(AppExportContext& ctx) {
 void sendLists(const QSqlDatabase& db, const WithheldLists& lists) {
   shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
   shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+  // In the character set of the registration tables: a key of another set
+  // cannot serve their "fregno in (...)" lookups, which then scan the work
+  // table once per registration row.
   shell::runSql(db, QStringLiteral("create temporary table tmpmpcand (fregno varchar(64) not null,"
-                                   " fmp varchar(1), primary key (fregno))"));
+                                   " fmp varchar(1), primary key (fregno)) default charset=utf8mb4"));
   shell::runSql(db, QStringLiteral("create temporary table tmpmppair (fregno varchar(64) not null,"
-                                   " fexamno varchar(1) not null, primary key (fregno, fexamno))"));
+                                   " fexamno varchar(1) not null, primary key (fregno, fexamno))"
+                                   " default charset=utf8mb4"));
 
   std::vector<std::pair<QString, QString>> candidates;
   QSet<QString> seen;
