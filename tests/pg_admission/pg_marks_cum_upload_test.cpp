@@ -175,6 +175,19 @@ TEST_F(PgMarksCumUploadTest, OnlyASingleRegisterNumberReplacesEarlierRows) {
   }
 }
 
+TEST_F(PgMarksCumUploadTest, OneCandidatesOldRowsStayWhenTheNewOnesCannotBeWritten) {
+  db_->exec("insert into entvalmarks(fregno, fdegree, fexamno, fsubcode, fsecmarks, fsubtype) values "
+            "('R1', 'BSC', 'A', 'ATOT', 1, 'T');"
+            "alter table entvalmarks drop column fclass");
+  upload("R1");
+  ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+  EXPECT_TRUE(Dialogs::shownTexts().first().contains("fclass")) << Dialogs::shownTexts().first().toStdString();
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, fsecmarks, ifnull(fdeleted,'-') from entvalmarks"),
+            (std::vector<QStringList>{{"R1", "A", "ATOT", "1", "-"}}));
+  EXPECT_NE(win_->windowTitle(), "Export Utility . . .");  // the caption keeps its last text
+}
+
 TEST_F(PgMarksCumUploadTest, MissingFilesStopTheUploadWithTheirMessage) {
   const struct {
     const char* file;

@@ -372,6 +372,16 @@ TEST_F(PgMarksExamUploadTest, MissingCsvFolderIsReportedAndResetKeepsTheWebRows)
   EXPECT_EQ(count("entvalmarks"), 1);
 }
 
+TEST_F(PgMarksExamUploadTest, ResetWithAFailingLoadKeepsTheWebRows) {
+  // The load fails after Reset has removed the old rows: they come back.
+  db_->exec("alter table entvalmarks drop column fnewsub");
+  upload("023", true, false);
+  ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+  EXPECT_TRUE(Dialogs::shownTexts().first().contains("fnewsub")) << Dialogs::shownTexts().first().toStdString();
+  EXPECT_EQ(db_->rows("select fregno, fsubcode from entvalmarks"), (std::vector<QStringList>{{"R9", "OLD1"}}));
+  EXPECT_EQ(count("entattempt"), 1);  // the attempts phase did not run
+}
+
 TEST_F(PgMarksExamUploadTest, MenuOpensTheWindowForItsInstitutions) {
   win_.reset();
   registerMarksWindows();
