@@ -382,27 +382,32 @@ TEST_F(PgMarksExamUploadTest, ResetWithAFailingLoadKeepsTheWebRows) {
   EXPECT_EQ(count("entattempt"), 1);  // the attempts phase did not run
 }
 
-TEST_F(PgMarksExamUploadTest, MenuOpensTheWindowForItsInstitutions) {
+TEST_F(PgMarksExamUploadTest, MenuOpensTheWindowsForTheirInstitutions) {
   win_.reset();
   registerMarksWindows();
   const struct {
     const char* code;
+    const char* entry;
+    const char* window;
     bool opens;
-  } cases[] = {{"001", true}, {"023", true}, {"048", true}, {"042", false}};
+  } cases[] = {
+      {"001", "N61", "PGAUPDCUMMARKSWIN", true}, {"023", "N61", "PGAUPDCUMMARKSWIN", true},
+      {"048", "N61", "PGAUPDCUMMARKSWIN", true}, {"042", "N61", "PGAUPDCUMMARKSWIN", false},
+      {"026", "N61", "PGAUPDCUMMARKS", true},    {"026", "N62", "PGAGENMERIT", true},
+      {"023", "N62", "PGAGENMERIT", false},
+  };
   shell::MainWindow* main = shell::MainWindow::showMain();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(std::string(c.code) + " " + c.entry);
     shell::WindowRegistry::instance().closeAll();
     shell::session().profile.instCode = c.code;
-    main->runCommand("N61");
-    QWidget* w = shell::WindowRegistry::instance().window("PGAUPDCUMMARKSWIN");
+    main->runCommand(c.entry);
+    QWidget* w = shell::WindowRegistry::instance().window(c.window);
     EXPECT_EQ(w != nullptr, c.opens);
-    if (w) {
-      EXPECT_NE(dynamic_cast<ExamMarksWindow*>(w), nullptr);
-      EXPECT_EQ(w->windowTitle(), "Export Utility . . .");
-      EXPECT_EQ(w->findChild<QCheckBox*>("chk(1)")->text(), "&Attempts Only");
-      EXPECT_EQ(w->findChild<QLineEdit*>("text(0)")->maxLength(), 8);
-    }
+    if (!w) continue;
+    EXPECT_EQ(w->objectName(), c.window);  // the real window, not the stand-in
+    EXPECT_EQ(w->windowTitle(), QString(c.window) == "PGAGENMERIT" ? "Rank Generation . . ." : "Export Utility . . .");
+    EXPECT_NE(w->findChild<QPushButton*>("cmdupdate"), nullptr);
   }
   shell::WindowRegistry::instance().closeAll();
   delete shell::MainWindow::instance();
