@@ -150,7 +150,15 @@ QString shortDegreeCode(const QString& degree) {
   return out;
 }
 
-CumMarksUpload::CumMarksUpload(CumMarksProgress progress) : progress_(std::move(progress)) {}
+CumMarksUpload::CumMarksUpload(CumMarksProgress progress) : progress_(std::move(progress)) { sinceYield_.start(); }
+
+// The window's caption and bar are repainted about ten times a second while
+// rows are written.
+void CumMarksUpload::keepResponsive() {
+  if (sinceYield_.elapsed() < 100) return;
+  progress_.yield();
+  sinceYield_.restart();
+}
 
 CumMarksOutcome CumMarksUpload::finished() {
   shell::closeConnection();
@@ -203,6 +211,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
           ++rowCount;
           ++done;
           progress_.bar(static_cast<int>(done * 100 / total));
+          keepResponsive();
         }
       }
       staging.close();
@@ -294,6 +303,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
           }
           ++done;
           progress_.bar(static_cast<int>(done * 100 / total));
+          keepResponsive();
         }
         staging.close();
         progress_.caption("Exporting to Web " + source + " - entcummarks");
@@ -331,6 +341,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
           ++rowCount;
           ++done;
           progress_.bar(static_cast<int>(done * 100 / total));
+          keepResponsive();
         }
       }
       staging.close();

@@ -4,6 +4,7 @@
 // program's DBFS folder, the passed subjects of a register-number range are
 // written to CSV\entma.csv and loaded into entcummarks, and entvalmarks
 // receives per candidate and exam a total row and one row per subject group.
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
@@ -47,7 +48,9 @@ class CumMarksUpload {
 
  private:
   CumMarksOutcome finished();
+  void keepResponsive();
   CumMarksProgress progress_;
+  QElapsedTimer sinceYield_;
 };
 
 }  // namespace zemra::pg_admission

@@ -1,5 +1,6 @@
 #include "pg_admission/pg_marks_exam_upload.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -86,7 +87,9 @@ const QString kAttemptColumns = QStringLiteral(
 }  // namespace
 
 ExamMarksUpload::ExamMarksUpload(ExamDatabase& exam, Progress progress)
-    : exam_(exam), progress_(std::move(progress)) {}
+    : exam_(exam), progress_(std::move(progress)) {
+  sinceYield_.start();
+}
 
 void ExamMarksUpload::connect() {
   const ExamServerLogin login =
@@ -158,6 +161,11 @@ void ExamMarksUpload::writeStaging(const QString& fileName, const std::vector<QV
     file.writeRow(line);
     ++written;
     progress_(static_cast<int>((written - 1) * 100 / total));
+    // Repaint the bar about ten times a second while a large file is written.
+    if (sinceYield_.elapsed() >= 100) {
+      QCoreApplication::processEvents();
+      sinceYield_.restart();
+    }
   }
   file.close();
 }

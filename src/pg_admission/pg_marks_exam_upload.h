@@ -4,6 +4,7 @@
 // marks of their passed subjects (summed per four-character subject code) and
 // their attempts per semester are collected there and loaded into the web
 // tables entvalmarks and entattempt through the CSV staging files.
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -74,6 +75,7 @@ class ExamMarksUpload {
 
   ExamDatabase& exam_;
   Progress progress_;
+  QElapsedTimer sinceYield_;
 };
 
 }  // namespace zemra::pg_admission

@@ -101,7 +101,7 @@ int cutOffPercentage(const QString& course, const QString& category) {
   return 50;
 }
 
-RankGeneration::RankGeneration(Progress progress) : progress_(std::move(progress)) {}
+RankGeneration::RankGeneration(Progress progress) : progress_(std::move(progress)) { sinceYield_.start(); }
 
 bool RankGeneration::rankCourse(const QString& course, int start) {
   const QSqlDatabase db = shell::mainConnection();
@@ -139,6 +139,11 @@ bool RankGeneration::rankCourse(const QString& course, int start) {
                   {rank, r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], r[13], r[14],
                    course, r[0]});
     ++rank;
+    // Repaint the progress line about ten times a second on long courses.
+    if (sinceYield_.elapsed() >= 100) {
+      progress_.yield();
+      sinceYield_.restart();
+    }
   }
   makeWorkTable(db, QStringLiteral("tmpmeritgen2"), "not " + passes + " and ifnull(a.fmeritallow,'') <> 'T'", course);
   shell::runSql(db, kMarkNotEligible.arg(QStringLiteral("tmpmeritgen2")),

@@ -4,6 +4,7 @@
 // applicants who qualify through an eligible previous degree are numbered in
 // merit order, and those who fail the semester-marks test or the cut-off are
 // marked not eligible with the reason.
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
@@ -41,6 +42,7 @@ class RankGeneration {
   // One course; false when nobody qualified in it.
   bool rankCourse(const QString& course, int start);
   Progress progress_;
+  QElapsedTimer sinceYield_;
 };
 
 }  // namespace zemra::pg_admission
