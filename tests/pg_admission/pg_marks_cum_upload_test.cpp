@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -186,6 +187,19 @@ TEST_F(PgMarksCumUploadTest, OneCandidatesOldRowsStayWhenTheNewOnesCannotBeWritt
   EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, fsecmarks, ifnull(fdeleted,'-') from entvalmarks"),
             (std::vector<QStringList>{{"R1", "A", "ATOT", "1", "-"}}));
   EXPECT_NE(win_->windowTitle(), "Export Utility . . .");  // the caption keeps its last text
+}
+
+TEST_F(PgMarksCumUploadTest, ASecondStartDuringAnUploadIsIgnored) {
+  int nested = 0;
+  // Fires while the upload yields to the window loop after the copies.
+  QTimer::singleShot(0, win_.get(), [&] {
+    ++nested;
+    win_->exportData();
+  });
+  upload("0");
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(db_->scalar("select count(*) from entvalmarks").toInt(), 7);
 }
 
 TEST_F(PgMarksCumUploadTest, MissingFilesStopTheUploadWithTheirMessage) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,21 @@ TEST_F(RankGenerationTest, AllCoursesFromTheStartNumberAndCoursesWithoutApplican
   const auto before = course("MSC");
   generate("0", "101");
   EXPECT_EQ(course("MSC"), before);
+}
+
+TEST_F(RankGenerationTest, ASecondStartDuringARunIsIgnored) {
+  generate("LLM", "1");  // opens the window
+  Dialogs::reset();
+  int nested = 0;
+  // Fires while the run yields to the window loop before its first course.
+  QTimer::singleShot(0, win_.get(), [&] {
+    ++nested;
+    win_->generate();
+  });
+  generate("0", "1");
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(Dialogs::shownTexts().size(), 1);
+  EXPECT_EQ(db_->scalar("select frank from entoptdeg where fappno = 'A1' and fdegree = 'MSC'").toInt(), 1);
 }
 
 TEST_F(RankGenerationTest, StartBoxAndEmptyRange) {
