@@ -14,12 +14,13 @@
 
 #include "pg_admission/allot_collegewise.h"
 #include "pg_admission/allot_common.h"
-#include "pg_admission/allot_text_boxes.h"
 #include "pg_admission/allot_window_support.h"
+#include "pg_admission/bounded_yield.h"
 #include "pg_admission/seat_matrix_intake.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
+#include "shell/text_boxes.h"
 #include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
@@ -39,14 +40,15 @@ AllotIntakeWindow::AllotIntakeWindow(QWidget* parent) : QWidget(parent) {
   frame_->setObjectName("Frame(0)");
   auto* grid = new QGroupBox(this);
   grid->setObjectName("Frame(1)");
-  auto* boxes = new AllotTextBoxes(this);
+  auto* boxes = new shell::TextBoxes(this);
+  boxes->swallowUp();
   for (int i = 0; i < 25; ++i) {
     text_[i] = new QLineEdit(i < 5 ? frame_ : grid);
     text_[i]->setObjectName(QStringLiteral("text(%1)").arg(i));
     int width = 4;
     if (i == kRound || i == kIntake) width = 3;
     if (i == kCourseFrom || i == kCourseTo || i == 6 || i == 7) width = 5;
-    boxes->add(text_[i], width);
+    boxes->add(text_[i], shell::TextBoxes::Keys::NoSpaceUpperCase, width);
   }
   // The split is defined for whole intakes from 0 up; a minus sign is refused.
   text_[kIntake]->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,3}"), text_[kIntake]));
@@ -89,10 +91,7 @@ AllotIntakeWindow::AllotIntakeWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(grid);
   setFixedSize(sizeHint());
 
-  boxes->onLeave(text_[kCollFrom], [this] {
-    const QString from = text_[kCollFrom]->text();
-    text_[kCollTo]->setText(from == QLatin1String("0") ? QStringLiteral("ZZZZZ") : from);
-  });
+  boxes->fillRangeOnLeave(text_[kCollFrom], text_[kCollTo], QStringLiteral("ZZZZZ"));
   boxes->onLeave(text_[kIntake], [this] { Split_Intake(); });
   connect(allot_, &QPushButton::clicked, this, [this] { allot(); });
   shell::centreInMain(this);

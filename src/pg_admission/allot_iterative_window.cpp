@@ -11,11 +11,12 @@
 
 #include "pg_admission/allot_common.h"
 #include "pg_admission/allot_iterative.h"
-#include "pg_admission/allot_text_boxes.h"
 #include "pg_admission/allot_window_support.h"
+#include "pg_admission/bounded_yield.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
+#include "shell/text_boxes.h"
 #include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
@@ -37,11 +38,12 @@ AllotIterativeWindow::AllotIterativeWindow(QWidget* parent) : QWidget(parent) {
   frame_ = new QGroupBox(this);
   frame_->setObjectName("Frame(0)");
   const int widths[] = {5, 5, 2, 3, 3};
-  auto* boxes = new AllotTextBoxes(this);
+  auto* boxes = new shell::TextBoxes(this);
+  boxes->swallowUp();
   for (int i = 0; i < 5; ++i) {
     text_[i] = new QLineEdit(frame_);
     text_[i]->setObjectName(QStringLiteral("text(%1)").arg(i));
-    boxes->add(text_[i], widths[i]);
+    boxes->add(text_[i], shell::TextBoxes::Keys::NoSpaceUpperCase, widths[i]);
   }
   reset_ = new QCheckBox("&Reset All", frame_);
   reset_->setObjectName("chk(0)");
@@ -78,10 +80,7 @@ AllotIterativeWindow::AllotIterativeWindow(QWidget* parent) : QWidget(parent) {
   boxes->upMoves(text_[kFirst], text_[kQuota]);
   boxes->upMoves(text_[kQuota], text_[kRound]);
   boxes->upMoves(text_[kRound], text_[kType]);
-  boxes->onLeave(text_[kFirst], [this] {
-    const QString first = text_[kFirst]->text();
-    text_[kLast]->setText(first == QLatin1String("0") ? QStringLiteral("ZZZZZ") : first);
-  });
+  boxes->fillRangeOnLeave(text_[kFirst], text_[kLast], QStringLiteral("ZZZZZ"));
   setTabOrder(text_[kType], text_[kRound]);
   setTabOrder(text_[kRound], text_[kQuota]);
   setTabOrder(text_[kQuota], text_[kFirst]);

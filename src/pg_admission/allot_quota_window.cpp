@@ -12,11 +12,12 @@
 
 #include "pg_admission/allot_collegewise.h"
 #include "pg_admission/allot_common.h"
-#include "pg_admission/allot_text_boxes.h"
 #include "pg_admission/allot_window_support.h"
+#include "pg_admission/bounded_yield.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
+#include "shell/text_boxes.h"
 #include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
@@ -35,11 +36,12 @@ AllotQuotaWindow::AllotQuotaWindow(QWidget* parent) : QWidget(parent) {
   frame_ = new QGroupBox(this);
   frame_->setObjectName("Frame(0)");
   const int widths[] = {4, 4, 5, 3, 5};
-  auto* boxes = new AllotTextBoxes(this);
+  auto* boxes = new shell::TextBoxes(this);
+  boxes->swallowUp();
   for (int i = 0; i < 5; ++i) {
     text_[i] = new QLineEdit(frame_);
     text_[i]->setObjectName(QStringLiteral("text(%1)").arg(i));
-    boxes->add(text_[i], widths[i]);
+    boxes->add(text_[i], shell::TextBoxes::Keys::NoSpaceUpperCase, widths[i]);
   }
   // The second course box only ever mirrors the first: one course per run.
   text_[kCourseCopy]->setReadOnly(true);
@@ -64,10 +66,7 @@ AllotQuotaWindow::AllotQuotaWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(allot_, 0, Qt::AlignHCenter);
   setFixedSize(sizeHint().expandedTo(QSize(360, 220)));
 
-  boxes->onLeave(text_[kCollFrom], [this] {
-    const QString from = text_[kCollFrom]->text();
-    text_[kCollTo]->setText(from == QLatin1String("0") ? QStringLiteral("ZZZZZ") : from);
-  });
+  boxes->fillRangeOnLeave(text_[kCollFrom], text_[kCollTo], QStringLiteral("ZZZZZ"));
   boxes->onLeave(text_[kCourse], [this] { text_[kCourseCopy]->setText(text_[kCourse]->text()); });
   connect(allot_, &QPushButton::clicked, this, [this] { allot(); });
   shell::centreInMain(this);

@@ -17,7 +17,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/grid/spread_grid.h"
 #include "registration/reg_gen_common.h"
-#include "registration/reg_gen_text_boxes.h"
+#include "shell/text_boxes.h"
 #include "registration/reg_range_store.h"
 #include "shell/connection.h"
 #include "shell/session.h"
@@ -120,7 +120,7 @@ RegRangeWindow::RegRangeWindow(QWidget* parent) : QWidget(parent) {
   setTabOrder(details_, save_);
   setTabOrder(save_, spread_);
 
-  boxes_ = new RegTextBoxes(this);
+  boxes_ = new shell::TextBoxes(this, shell::TextBoxes::Leave::SameWindow);
   for (QLineEdit* b : {degree_, admType_, prefix_}) boxes_->add(b);
   boxes_->enterMoves(degree_, admType_);
   boxes_->enterMoves(admType_, prefix_);

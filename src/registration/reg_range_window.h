@@ -12,10 +12,11 @@ class QPushButton;
 namespace zemra::grid {
 class SpreadGrid;
 }
+namespace zemra::shell {
+class TextBoxes;
+}
 
 namespace zemra::registration {
-
-class RegTextBoxes;
 
 class RegRangeWindow : public QWidget {
   Q_OBJECT
@@ -55,7 +56,7 @@ class RegRangeWindow : public QWidget {
   QPushButton* save_;
   QGroupBox* frame_;
   grid::SpreadGrid* spread_;
-  RegTextBoxes* boxes_;
+  shell::TextBoxes* boxes_;
   bool busy_ = false;
 };
 

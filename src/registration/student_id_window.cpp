@@ -11,7 +11,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "registration/reg_gen_common.h"
-#include "registration/reg_gen_text_boxes.h"
+#include "shell/text_boxes.h"
 #include "registration/student_id_run.h"
 #include "shell/connection.h"
 #include "shell/window_registry.h"
@@ -50,7 +50,7 @@ StudentIdWindow::StudentIdWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(status);
   setFixedSize(420, 175);
 
-  auto* boxes = new RegTextBoxes(this);
+  auto* boxes = new shell::TextBoxes(this, shell::TextBoxes::Leave::SameWindow);
   for (QLineEdit* b : text_) boxes->add(b);
   boxes->enterMoves(text_[0], text_[1]);
   boxes->enterMoves(text_[1], text_[2]);

@@ -12,7 +12,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "registration/reg_gen_common.h"
-#include "registration/reg_gen_text_boxes.h"
+#include "shell/text_boxes.h"
 #include "registration/update_main_run.h"
 #include "shell/connection.h"
 #include "shell/window_registry.h"
@@ -56,7 +56,7 @@ UpdateMainWindow::UpdateMainWindow(QWidget* parent) : QWidget(parent) {
   layout->addWidget(status);
   setFixedSize(440, 175);
 
-  auto* boxes = new RegTextBoxes(this);
+  auto* boxes = new shell::TextBoxes(this, shell::TextBoxes::Leave::SameWindow);
   for (QLineEdit* b : text_) boxes->add(b);
   boxes->enterMoves(text_[0], text_[1]);
   boxes->enterMoves(text_[1], text_[2]);
