@@ -5,11 +5,9 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "export/folder_lists.h"
@@ -31,8 +29,6 @@ CloudUploadWindow::CloudUploadWindow(QWidget* parent) : QWidget(parent) {
     grid->addWidget(new QLabel(QString::fromLatin1(labels[i]), frame_), i, 0);
     text_[i] = new QLineEdit(frame_);
     text_[i]->setObjectName(QStringLiteral("text(%1)").arg(i));
-    shell::upperCaseAsTyped(text_[i]);
-    text_[i]->installEventFilter(this);
     grid->addWidget(text_[i], i, 1, 1, 2);
   }
   text_[0]->setMinimumWidth(320);
@@ -51,33 +47,14 @@ CloudUploadWindow::CloudUploadWindow(QWidget* parent) : QWidget(parent) {
   outer->addWidget(frame_);
   setFixedSize(sizeHint());
 
+  auto* boxes = new shell::TextBoxes(this);
+  for (QLineEdit* box : text_) boxes->add(box);
+  boxes->enterMoves(text_[0], text_[1]);
+  boxes->enterMoves(text_[1], cmdupdate_);
+  boxes->upMoves(text_[1], text_[0]);
+
   connect(cmdview_, &QPushButton::clicked, this, &CloudUploadWindow::view);
   connect(cmdupdate_, &QPushButton::clicked, this, &CloudUploadWindow::upload);
-}
-
-bool CloudUploadWindow::eventFilter(QObject* watched, QEvent* event) {
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QWidget::eventFilter(watched, event);
-  if (event->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, box, [box] { box->selectAll(); });
-  } else if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->text() == QLatin1String(" ")) return true;  // blanks are refused
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && box == text_[0]) {
-      text_[1]->setFocus();
-      return true;
-    }
-    if (enter && box == text_[1]) {
-      cmdupdate_->setFocus();
-      return true;
-    }
-    if (key->key() == Qt::Key_Up && box == text_[1]) {
-      text_[0]->setFocus();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void CloudUploadWindow::view() {

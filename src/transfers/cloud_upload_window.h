@@ -22,9 +22,6 @@ class CloudUploadWindow : public QWidget {
   // Waits one second while the window keeps processing its events.
   void DELAY();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void view();
   void upload();
