@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -79,8 +77,6 @@ PendingListWindow::PendingListWindow(QWidget* parent) : QWidget(parent) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("text(%1)").arg(b.index));
     box->setMaxLength(b.maxLength);
-    shell::upperCaseAsTyped(box);
-    box->installEventFilter(this);
     text_.insert(b.index, box);
     tabIndex_.insert(box, b.tab);
   }
@@ -174,6 +170,13 @@ PendingListWindow::PendingListWindow(QWidget* parent) : QWidget(parent) {
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
 
+  // Only the Theory "from" boxes fill their "to" box, and only forward.
+  QList<QWidget*> tabOrder;
+  for (const auto& o : order) tabOrder << o.second;
+  auto* boxes = new shell::TextBoxes(this);
+  for (QLineEdit* b : std::as_const(text_)) boxes->add(b, shell::TextBoxes::Keys::UpperCase);
+  for (int i : {0, 2, 5}) boxes->fillRangeForward(box(i), box(i + 1), QStringLiteral("ZZZZZ"), tabOrder);
+
   connect(update_, &QPushButton::clicked, this, [this] { Gen_Report_Data_th(); });
   connect(gen_, &QPushButton::clicked, this, [this] { Gen_Report_Data_iapr(); });
   activate();
@@ -203,27 +206,6 @@ bool PendingListWindow::event(QEvent* e) {
 void PendingListWindow::activate() {
   for (const BoxSpec& b : kBoxes)
     if (b.deflt) box(b.index)->setText(QString::fromLatin1(b.deflt));
-}
-
-bool PendingListWindow::eventFilter(QObject* watched, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  if (!edit) return QWidget::eventFilter(watched, e);
-  if (e->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-  } else if (e->type() == QEvent::FocusOut) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      leaveBox(text_.key(edit, -1), QApplication::focusWidget());
-  }
-  return QWidget::eventFilter(watched, e);
-}
-
-void PendingListWindow::leaveBox(int index, QWidget* now) {
-  // Only the Theory "from" boxes fill their "to" box, and only forward.
-  if (index != 0 && index != 2 && index != 5) return;
-  if (now && tabIndex_.contains(now) && tabIndex_.value(now) < tabIndex_.value(box(index))) return;
-  const QString value = box(index)->text();
-  box(index + 1)->setText(value == QLatin1String("0") ? QStringLiteral("ZZZZZ") : value);
 }
 
 void PendingListWindow::showError(const QString& number, const QString& description) {

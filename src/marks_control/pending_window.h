@@ -35,13 +35,11 @@ class PendingListWindow : public QWidget {
   QString lastReportPath() const { return reportPath_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
   QLineEdit* box(int index) const { return text_.value(index); }
-  void leaveBox(int index, QWidget* now);
   void runTheory(const TheoryReportInputs& in, bool fiveValuations);
   void showError(const QString& number, const QString& description);
 
