@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -106,8 +104,6 @@ CloseServicesWindow::CloseServicesWindow(QWidget* parent) : QWidget(parent) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("text(%1)").arg(b.index));
     box->setValidator(new TypedLength(b.maxLength, box));
-    shell::upperCaseAsTyped(box);
-    box->installEventFilter(this);
     text_.insert(b.index, box);
     tabIndex_.insert(box, b.tab);
   }
@@ -190,6 +186,14 @@ CloseServicesWindow::CloseServicesWindow(QWidget* parent) : QWidget(parent) {
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
 
+  // Only the "from" boxes of degree, exam and college of the services and the
+  // exam of the close fill their "to" box, and only when the focus moves on.
+  QList<QWidget*> tabOrder;
+  for (const auto& o : order) tabOrder << o.second;
+  auto* boxes = new shell::TextBoxes(this);
+  for (QLineEdit* b : std::as_const(text_)) boxes->add(b, shell::TextBoxes::Keys::UpperCase);
+  for (int i : {12, 14, 4, 2}) boxes->fillRangeForward(box(i), box(i + 1), QStringLiteral("ZZZZZZZZ"), tabOrder);
+
   connect(start_, &QPushButton::clicked, this, [this] { startStop(0); });
   connect(stop_, &QPushButton::clicked, this, [this] { startStop(1); });
   connect(freeze_, &QPushButton::clicked, this, [this] { forceFreeze(); });
@@ -223,33 +227,6 @@ bool CloseServicesWindow::event(QEvent* e) {
 void CloseServicesWindow::activate() {
   for (const BoxSpec& b : kBoxes)
     if (b.deflt) box(b.index)->setText(QString::fromLatin1(b.deflt));
-}
-
-bool CloseServicesWindow::eventFilter(QObject* watched, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  if (!edit) return QWidget::eventFilter(watched, e);
-  if (e->type() == QEvent::FocusIn) {
-    // Select the whole text once the focus has settled (a click would undo it).
-    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-  } else if (e->type() == QEvent::FocusOut) {
-    // Another window taking the focus (a message, another program) is not
-    // leaving the box for another control.
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      leaveBox(text_.key(edit, -1), QApplication::focusWidget());
-  }
-  return QWidget::eventFilter(watched, e);
-}
-
-void CloseServicesWindow::leaveBox(int index, QWidget* now) {
-  // Moving back in the tab order fills nothing.
-  const int left = tabIndex_.value(box(index), -1);
-  if (now && tabIndex_.contains(now) && tabIndex_.value(now) < left) return;
-  // Only the "from" boxes of degree, exam and college of the services and the
-  // exam of the close fill their "to" box.
-  if (index != 12 && index != 14 && index != 4 && index != 2) return;
-  const QString value = box(index)->text();
-  box(index + 1)->setText(value == QLatin1String("0") ? QStringLiteral("ZZZZZZZZ") : value);
 }
 
 bool CloseServicesWindow::ticked(int index) const { return chk_.value(index)->isChecked(); }

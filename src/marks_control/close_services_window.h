@@ -35,13 +35,11 @@ class CloseServicesWindow : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
   QLineEdit* box(int index) const { return text_.value(index); }
   bool ticked(int index) const;
-  void leaveBox(int index, QWidget* now);
 
   QHash<int, QLineEdit*> text_;
   QHash<int, QCheckBox*> chk_;
