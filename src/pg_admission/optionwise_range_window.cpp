@@ -2,14 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
 #include <optional>
 
 #include "platform/dialogs/dialogs.h"
@@ -78,13 +75,14 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   QFont big = font;
   big.setPointSizeF(15.75);
   dash->setFont(big);
-  const auto textBox = [this](int index, QRect place) {
+  auto* boxes = new shell::TextBoxes(this);
+  boxes->swallowUp();
+  const auto textBox = [this, boxes](int index, QRect place) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
     b->setMaxLength(5);
     b->setGeometry(place);
-    shell::upperCaseAsTyped(b);
-    b->installEventFilter(this);
+    boxes->add(b);
     text_.insert(index, b);
   };
   textBox(2, twips(2040, 330, 1320, 465));
@@ -98,6 +96,14 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   update_->setObjectName(QStringLiteral("cmdupdate"));
   update_->setGeometry(twips(3900, 1650, 1305, 465));
   update_->setAutoDefault(false);
+  // University, then the course range, then Generate; leaving the first
+  // course with "0" opens the range to "ZZZZZ", anything else is copied.
+  boxes->enterMoves(box(2), box(0));
+  boxes->enterMoves(box(0), box(1));
+  boxes->enterMoves(box(1), update_);
+  boxes->upMoves(box(1), box(0));
+  boxes->upMoves(box(0), box(2));
+  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
   QFont bold = font;
   bold.setBold(true);
   update_->setFont(bold);
@@ -122,45 +128,6 @@ void CourseRangeListWindow::showEvent(QShowEvent* e) {
     sub->adjustSize();
   }
   shell::centreInMain(this);
-}
-
-bool CourseRangeListWindow::eventFilter(QObject* watched, QEvent* e) {
-  auto* b = qobject_cast<QLineEdit*>(watched);
-  const int index = b ? text_.key(b, -1) : -1;
-  if (index < 0) return QWidget::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      // After the click that gave the focus has placed the cursor.
-      QTimer::singleShot(0, b, [b] { b->selectAll(); });
-      break;
-    case QEvent::FocusOut: {
-      // Switching to another program or opening a menu does not leave the box.
-      const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-      if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) break;
-      if (index == 0) box(1)->setText(b->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : b->text());
-      break;
-    }
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        QWidget* next = index == 2 ? static_cast<QWidget*>(box(0))
-                        : index == 0 ? static_cast<QWidget*>(box(1))
-                                     : static_cast<QWidget*>(update_);
-        next->setFocus();
-        return true;
-      }
-      if (k->key() == Qt::Key_Up) {
-        if (index == 1) box(0)->setFocus();
-        if (index == 0) box(2)->setFocus();
-        return true;
-      }
-      if (k->text() == QLatin1String(" ")) return true;
-      break;
-    }
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 void CourseRangeListWindow::setProgress(const QString& text) { frame_->setTitle(text); }

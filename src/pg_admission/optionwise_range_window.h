@@ -32,7 +32,6 @@ class CourseRangeListWindow : public QWidget {
   virtual QSqlQuery runStatement(const QString& sql, const QVariantList& values);
   void setProgress(const QString& text);
 
-  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:
