@@ -53,9 +53,6 @@ create table if not exists canddet (
   unique key canddet_key (fdegree, fexamno, fregno, fsubcode),
   key canddet_regno (fregno, fexamno)
 ) engine=InnoDB default charset=utf8mb4;
--- The college refresh of the export joins a candidate's registrations by
--- degree and register number.
-create index if not exists canddet_candidate on canddet (fdegree, fregno);
 
 create table if not exists coptions (
   fdegree varchar(15) not null,

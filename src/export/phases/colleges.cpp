@@ -102,12 +102,17 @@ void exportColleges(AppExportContext& ctx) {
   if (!degrees.isEmpty()) {
     const QVariantList params = boundValues(degrees) << in.regFrom << in.regTo;
     const QString inList = placeholders(degrees.size());
+    // The registration detail is reached through its register-number key:
+    // left to itself the server walks it by degree, row by row, which on a
+    // university's millions of registrations does not end in useful time.
     for (const QString& table : {QStringLiteral("candsum"), QStringLiteral("canddet")}) {
+      const QString hint = table == QLatin1String("canddet") ? QStringLiteral(" force index (canddet_regno)")
+                                                             : QString();
       shell::runSql(db,
-                    QStringLiteral("update %1, student set %1.fcollcode = student.fcollcode "
+                    QStringLiteral("update %1%3, student set %1.fcollcode = student.fcollcode "
                                    "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
                                    "and %1.fdegree in(%2) and %1.fregno between ? and ?")
-                        .arg(table, inList),
+                        .arg(table, inList, hint),
                     params);
     }
   }
