@@ -12,17 +12,17 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
-  zemra::tools::OfficeFolderSpec spec;
+  zemra::tools::OfficeFolderPlan plan;
   QString dir;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "--students" && hasValue) {
-      spec.students = args[++i].toInt();
+      plan.students = args[++i].toInt();
     } else if (a == "--options" && hasValue) {
-      spec.options = args[++i].toLongLong();
+      plan.options = args[++i].toLongLong();
     } else if (a == "--seed" && hasValue) {
-      spec.seed = args[++i].toUInt();
+      plan.seed = args[++i].toUInt();
     } else if (!a.startsWith("--") && dir.isEmpty()) {
       dir = a;
     } else {
@@ -30,14 +30,14 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (dir.isEmpty() || spec.students < 0 || spec.options < 0) {
+  if (dir.isEmpty() || plan.students < 0 || plan.options < 0) {
     std::fprintf(stderr, "usage: gen_office_folder DIR --students N --options M [--seed S]\n");
     return 2;
   }
   try {
     QElapsedTimer timer;
     timer.start();
-    const auto s = zemra::tools::generateOfficeFolder(dir, spec);
+    const auto s = zemra::tools::generateOfficeFolder(dir, plan);
     std::printf("%s: %lld students, %lld options, %lld degree rows, %lld subjects, %lld results, %lld withheld (%.1f s)\n",
                 qPrintable(dir), s.students, s.options, s.degreeRows, s.subjects, s.results, s.withheld,
                 timer.elapsed() / 1000.0);

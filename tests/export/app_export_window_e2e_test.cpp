@@ -41,10 +41,10 @@ TEST_P(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
   shell::session().profile.instCode = GetParam();
   QTemporaryDir office;
   ASSERT_TRUE(office.isValid());
-  tools::OfficeFolderSpec spec;
-  spec.students = 200;
-  spec.options = 2000;
-  const tools::OfficeFolderSummary generated = tools::generateOfficeFolder(office.path(), spec);
+  tools::OfficeFolderPlan plan;
+  plan.students = 200;
+  plan.options = 2000;
+  const tools::OfficeFolderSummary generated = tools::generateOfficeFolder(office.path(), plan);
 
   exporting::ExportWindow window;
   window.show();

@@ -114,9 +114,9 @@ std::string subjectCode(int degree, int letter, int subject) {
 
 }  // namespace
 
-OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderSpec& spec) {
+OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderPlan& plan) {
   QDir().mkpath(dir);
-  std::mt19937 rng(spec.seed);
+  std::mt19937 rng(plan.seed);
   auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, std::max(0, n - 1))(rng); };
   Names names(rng);
@@ -125,7 +125,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderS
   // Degrees: codes BA01, BC02, ... each with 4 to 10 exam letters.
   std::vector<Degree> degrees;
   static const char* const kPrefixes[] = {"BA", "BC", "BS", "BE", "MA", "MC", "MS", "BB"};
-  for (int d = 0; d < spec.degrees; ++d)
+  for (int d = 0; d < plan.degrees; ++d)
     degrees.push_back({std::string(kPrefixes[d % 8]) + pad(d + 1, 2), 4 + below(7), d % 3 == 0 ? 'O' : 'M'});
   {
     TableWriter t(dir, "DEGREE.DBF",
@@ -205,7 +205,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderS
                   {field("FCOLLCODE", 'C', 5), field("FCOLLNAME", 'C', 60), field("FTOWN", 'C', 20),
                    field("FCOLLADD1", 'C', 40), field("FCOLLADD2", 'C', 40), field("FCOLLADD3", 'C', 40),
                    field("FCOLLADD4", 'C', 40), field("FEXAMCODEP", 'C', 5)});
-    for (int c = 0; c < spec.colleges; ++c) {
+    for (int c = 0; c < plan.colleges; ++c) {
       const std::string town = names.word() + "PUR";
       t.text(0, "C" + pad(c + 1, 3));
       t.text(1, names.word() + " COLLEGE OF ARTS AND SCIENCE");
@@ -245,9 +245,9 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderS
                         field("FCOLLCODE", 'C', 5), field("FREASONCD", 'C', 2), field("FREMARKS", 'C', 30)});
   TableWriter studimp(dir, "STUDIMP.DBF", {field("FREGNO", 'C', 12), field("FSLNO", 'N', 6)});
 
-  const qint64 perStudent = spec.students > 0 ? spec.options / spec.students : 0;
-  qint64 extra = spec.students > 0 ? spec.options % spec.students : 0;
-  for (int s = 0; s < spec.students; ++s) {
+  const qint64 perStudent = plan.students > 0 ? plan.options / plan.students : 0;
+  qint64 extra = plan.students > 0 ? plan.options % plan.students : 0;
+  for (int s = 0; s < plan.students; ++s) {
     const int d = below(int(degrees.size()));
     const Degree& degree = degrees[d];
     const qint64 wanted = perStudent + (extra-- > 0 ? 1 : 0);
@@ -255,7 +255,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderS
     const int needLetters = int(std::min<qint64>(degree.letters, (wanted + kSubjectsPerLetter - 1) / kSubjectsPerLetter));
     const int current = std::max(needLetters - 1, below(degree.letters));
     const std::string regno = "U" + pad(1000000 + s, 9);
-    const std::string college = "C" + pad(1 + below(spec.colleges), 3);
+    const std::string college = "C" + pad(1 + below(plan.colleges), 3);
 
     students.text(0, regno);
     students.text(1, chance(5) ? "A" + pad(s, 9) : "");

@@ -15,7 +15,7 @@
 
 namespace zemra::tools {
 
-struct OfficeFolderSpec {
+struct OfficeFolderPlan {
   int students = 1000;
   qint64 options = 10000;  // subject option rows, spread over the students
   int degrees = 24;
@@ -29,6 +29,6 @@ struct OfficeFolderSummary {
 
 // Writes the tables into dir (created when missing), replacing files of the
 // same names. Throws zemra::dbase::Error when a file cannot be written.
-OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderSpec& spec);
+OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderPlan& plan);
 
 }  // namespace zemra::tools
