@@ -6,9 +6,9 @@
 -- office set-up fill most columns; the allotments keep the seat counters,
 -- write allotments and their history and copy them onto the applicant rows.
 -- The applicants' course rows with their ranks (entoptdeg) and the merit list
--- (entcandlist) belong to the rank generation and the merit list; they are
--- made here only when those files have not made them, with the columns the
--- allotments read and write.
+-- (entcandlist) are filled by the rank generation and the merit list; they
+-- are made here, first, with the columns the allotments read and write, and
+-- the later files add their own columns.
 
 create table if not exists entdeg (
   fdegree varchar(5) not null primary key,

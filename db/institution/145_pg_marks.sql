@@ -2,9 +2,10 @@
 -- of own-institution students (x1), the qualifying marks per semester and
 -- subject (entvalmarks) with the attempts per semester (entattempt), the
 -- staging table of the dBASE marks upload (entcummarks), and the merit
--- columns of the applicants' course rows (entoptdeg). Tables that other
--- files make already get the columns and keys the uploads and the rank
--- generation rely on.
+-- columns of the applicants' course rows (entoptdeg). The marks and attempts
+-- are made with the merit list (140_pg_merit.sql), the course rows with the
+-- allotments (130_pg_allotment.sql); they get here the columns and keys the
+-- uploads and the rank generation add.
 
 -- Applicants with their qualifying degree and register number; funivstud "Y"
 -- marks those who studied at this institution. Filled by the portal.
@@ -19,49 +20,17 @@ alter table x1 add column if not exists fqdegree varchar(10);
 alter table x1 add column if not exists fqregno varchar(20);
 alter table x1 add column if not exists funivstud varchar(1);
 
--- Qualifying marks per register number, exam letter and subject (or subject
--- group); the loads skip rows whose register number, exam letter and
--- subject are present already.
-create table if not exists entvalmarks (
-  fdegree varchar(10),
-  fexamno varchar(1) not null,
-  fcollcode varchar(10),
-  fregno varchar(20) not null,
-  fsubcode varchar(20) not null,
-  fmaxmarks decimal(10,2),
-  fmarks decimal(10,2),
-  fsecmarks decimal(10,2),
-  fnewsub varchar(20),
-  fsubtype varchar(5),
-  fclass varchar(5),
-  fdeleted varchar(1)
-) engine=InnoDB default charset=utf8mb4;
+-- Qualifying marks (made in 140_pg_merit.sql) per register number, exam letter
+-- and subject (or subject group); the loads skip rows whose register number,
+-- exam letter and subject are present already.
 alter table entvalmarks add column if not exists fcollcode varchar(10);
-alter table entvalmarks add column if not exists fsubcode varchar(20) not null default '';
-alter table entvalmarks add column if not exists fmaxmarks decimal(10,2);
-alter table entvalmarks add column if not exists fmarks decimal(10,2);
 alter table entvalmarks add column if not exists fsecmarks decimal(10,2);
-alter table entvalmarks add column if not exists fnewsub varchar(20);
-alter table entvalmarks add column if not exists fsubtype varchar(5);
 alter table entvalmarks add column if not exists fclass varchar(5);
 alter table entvalmarks add column if not exists fdeleted varchar(1);
 create unique index if not exists entvalmarks_key on entvalmarks (fregno, fexamno, fsubcode);
 
--- Attempts per exam letter A to J of the qualifying degree; the load skips
--- a degree and register number present already.
-create table if not exists entattempt (
-  fdegree varchar(10) not null,
-  fregno varchar(20) not null,
-  fnoatta int, fnoattb int, fnoattc int, fnoattd int, fnoatte int,
-  fnoattf int, fnoattg int, fnoatth int, fnoatti int, fnoattj int,
-  fdeleted varchar(1)
-) engine=InnoDB default charset=utf8mb4;
-alter table entattempt add column if not exists fnoatta int;
-alter table entattempt add column if not exists fnoattb int;
-alter table entattempt add column if not exists fnoattc int;
-alter table entattempt add column if not exists fnoattd int;
-alter table entattempt add column if not exists fnoatte int;
-alter table entattempt add column if not exists fnoattf int;
+-- Attempts (made in 140_pg_merit.sql) per exam letter A to J of the qualifying
+-- degree; the load skips a degree and register number present already.
 alter table entattempt add column if not exists fnoattg int;
 alter table entattempt add column if not exists fnoatth int;
 alter table entattempt add column if not exists fnoatti int;
@@ -83,14 +52,9 @@ create table if not exists entcummarks (
   key entcummarks_student (fregno, fexamno)
 ) engine=InnoDB default charset=utf8mb4;
 
--- The merit columns of the applicants' course rows.
-create table if not exists entoptdeg (
-  fappno varchar(20) not null,
-  fdegree varchar(5) not null,
-  primary key (fappno, fdegree)
-) engine=InnoDB default charset=utf8mb4;
+-- The merit columns of the applicants' course rows (made in
+-- 130_pg_allotment.sql), written by the rank generation.
 alter table entoptdeg add column if not exists fmeritallow varchar(1);
-alter table entoptdeg add column if not exists frank int;
 alter table entoptdeg add column if not exists fprevdeg varchar(10);
 alter table entoptdeg add column if not exists fsubcode varchar(20);
 alter table entoptdeg add column if not exists fper decimal(10,2);
@@ -108,18 +72,3 @@ alter table entoptdeg add column if not exists f3maxmarks decimal(10,2);
 alter table entoptdeg add column if not exists fstatus varchar(5);
 alter table entoptdeg add column if not exists fmeritstatus varchar(40);
 
--- The columns of the course and applicant masters that the rank generation reads.
-create table if not exists entdeg (
-  fdegree varchar(5) not null primary key,
-  forder int,
-  fdeleted varchar(1)
-) engine=InnoDB default charset=utf8mb4;
-create table if not exists entstudadm (
-  fappno varchar(20) not null primary key,
-  fpaystatus varchar(20),
-  fcategory varchar(10)
-) engine=InnoDB default charset=utf8mb4;
-alter table entdeg add column if not exists forder int;
-alter table entdeg add column if not exists fdeleted varchar(1);
-alter table entstudadm add column if not exists fpaystatus varchar(20);
-alter table entstudadm add column if not exists fcategory varchar(10);
