@@ -28,9 +28,9 @@
 // boxes of the second export unticked (malpractice, colleges, ...), to time
 // the rest of it when one phase is the whole story.
 #include "export/app_export_run.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/startup.h"
@@ -198,7 +198,7 @@ Figure runExport(const QString& label, const QString& folder, const QStringList&
 
   dialogs::Dialogs::reset();
   dialogs::Dialogs::queueAnswer(dialogs::Answer::Yes);  // "Are you sure about updating odd / even information?"
-  exporting::SilentProgress progress;
+  shell::SilentProgress progress;
   exporting::AppExportRun run(everyBox(folder, unticked), progress, p);
   resetPeakMemory();
   QElapsedTimer t;
@@ -228,11 +228,11 @@ Figure rawLoads() {
   QElapsedTimer total;
   total.start();
   for (const Staged& s : kStaged) {
-    const QString path = exporting::stagingFilePath(QString::fromLatin1(s.file));
+    const QString path = shell::stagingFilePath(QString::fromLatin1(s.file));
     if (!QFile::exists(path)) qFatal("the export left no %s", s.file);
     QElapsedTimer t;
     t.start();
-    const qint64 rows = exporting::loadPipeFile(db, path, QStringLiteral("bench_raw_%1").arg(s.table),
+    const qint64 rows = shell::loadPipeFile(db, path, QStringLiteral("bench_raw_%1").arg(s.table),
                                                 QString::fromLatin1(s.columns));
     std::printf("    %-14s %8.2f s  %9lld rows\n", s.file, t.elapsed() / 1000.0, rows);
   }

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "export/export_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::download {
@@ -136,7 +136,7 @@ void runImport(const ImportInputs& in, ImportState& state, ImportSink& sink) {
     error = e.description();
   } catch (const DownloadError& e) {
     error = e.message();
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     error = e.message();
   } catch (const std::exception& e) {
     error = QString::fromStdString(e.what());

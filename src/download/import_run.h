@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "download/import_file.h"
-#include "export/app_export_context.h"
+#include "shell/progress_sink.h"
 
 namespace zemra::download {
 
@@ -46,7 +46,7 @@ struct ImportState {
 };
 
 // The window as the run drives it.
-class ImportSink : public exporting::ProgressSink {
+class ImportSink : public shell::ProgressSink {
  public:
   virtual void clearStatus() = 0;
   // Focus to text(0).

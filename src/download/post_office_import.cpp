@@ -8,10 +8,10 @@
 #include <QFileInfo>
 
 #include "download/import_run.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/encoding/codepage.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -52,7 +52,7 @@ int stagePayments(const QString& paymentPath, const QString& stagingPath, char d
     throw DownloadError(QStringLiteral("Cannot open ") + QDir::toNativeSeparators(paymentPath) +
                         QStringLiteral(": ") + payments.errorString());
   // Name and remarks (fields 5 and 7) carry "`" in place of "'".
-  exporting::PipeFileWriter staging(stagingPath, exporting::Backquoted::fields({4, 6}));
+  shell::PipeFileWriter staging(stagingPath, shell::Backquoted::fields({4, 6}));
   int counter = 1;
   while (!payments.atEnd()) {
     sink.setCaption(QString::fromLatin1(kImportCaption) + QString::number(counter));
@@ -250,7 +250,7 @@ void runPostOfficeImport(ImportContext& ctx) {
   }
   ctx.sink.setCaption(QStringLiteral("Import Utility...") +
                       QDir::toNativeSeparators(QFileInfo(paymentPath).absoluteFilePath()));
-  const QString stagingPath = exporting::stagingFilePath(QStringLiteral("POSTOFF.csv"));
+  const QString stagingPath = shell::stagingFilePath(QStringLiteral("POSTOFF.csv"));
   ctx.state.importFilePath = stagingPath;
   const int counter = stagePayments(paymentPath, stagingPath, kind->digit, ctx.sink);
   if (counter < 0) return;
@@ -260,7 +260,7 @@ void runPostOfficeImport(ImportContext& ctx) {
                         QStringLiteral(" Uploading to server, please wait"));
     if (!reconnect()) return;
     exec(QStringLiteral("truncate table tmppostoffice"));
-    exporting::loadPipeFile(stagingPath, QStringLiteral("tmppostoffice"),
+    shell::loadPipeFile(stagingPath, QStringLiteral("tmppostoffice"),
                             QStringLiteral("frefno, fregno, fdegree, famount, fname, ftrandate,"
                                            " fremarks, fupdated"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -9,7 +9,7 @@ namespace {
 constexpr qint64 kFlushMillis = 100;
 }  // namespace
 
-RowProgress::RowProgress(ProgressSink& sink, qint64 total) : sink_(sink), total_(total) {
+RowProgress::RowProgress(shell::ProgressSink& sink, qint64 total) : sink_(sink), total_(total) {
   sink_.setProgressVisible(true);
   sink_.setProgress(0);
   sinceFlush_.start();
@@ -32,7 +32,7 @@ void RowProgress::flush() {
   sink_.setProgress(total_ > 0 ? int(std::min<qint64>(100, done_ * 100 / total_)) : 0);
 }
 
-AppExportContext::AppExportContext(AppExportInputs inputs, QString code, ProgressSink& sink)
+AppExportContext::AppExportContext(AppExportInputs inputs, QString code, shell::ProgressSink& sink)
     : in(std::move(inputs)), instCode(std::move(code)), progress(sink) {}
 
 AppExportContext::~AppExportContext() = default;

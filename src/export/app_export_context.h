@@ -15,12 +15,12 @@
 //   ctx.openFolder();                           // a new folder connection
 //   dbase::Cursor c = ctx.officeQuery(sql, params);  // upper-cased, remembered
 //   qint64 total = c.rowCount(); if (total == 0) return;   // nothing written
-//   PipeFileWriter out(stagingFilePath("DEGREEEXP.csv"), Backquoted::...);
+//   shell::PipeFileWriter out(shell::stagingFilePath("DEGREEEXP.csv"), shell::Backquoted::...);
 //   RowProgress rows = ctx.beginRows(total);    // shows the bar at 0
 //   while (c.next()) { out.writeRow(...); rows.step("Export Utility . . . Proceesing Degree File " + key); }
 //   out.close(); rows.finish();
 //   ctx.progress.setCaption("Exporting to Web " + table);
-//   ... work table / loadPipeFile / merges on ctx.web() ...
+//   ... work table / shell::loadPipeFile / merges on ctx.web() ...
 //   ctx.closeFolder();
 //
 // Rules:
@@ -33,7 +33,7 @@
 //     the repair advice of a damaged index), and drop a stale TMPEXPST.DBF and
 //     repeat the statement once when its creation meets the old file.
 //   - A phase reports failure by throwing: shell::SqlFailure (web database),
-//     dbase::Error (folder), ExportError (files, names). It never shows an
+//     dbase::Error (folder), shell::RunError (files, names). It never shows an
 //     error itself; the run's one error handler does. Nothing is undone.
 //   - The degree phase fills ctx.degreeList ("'D1', 'D2'"); later phases put
 //     it between "in(" and ")" and must cope with it being empty (no degree
@@ -50,6 +50,7 @@
 #include <memory>
 
 #include "platform/dbase/folder.h"
+#include "shell/progress_sink.h"
 
 namespace zemra::exporting {
 
@@ -79,47 +80,12 @@ struct AppExportInputs {
   bool feePaid = false;      // chk(26) "&Update for Fee Paid"
 };
 
-// Where a run shows its progress: the export window in the program, a
-// recorder in tests.
-class ProgressSink {
- public:
-  virtual ~ProgressSink() = default;
-  virtual void setCaption(const QString& caption) = 0;
-  virtual QString caption() const = 0;
-  virtual void setProgressVisible(bool visible) = 0;
-  virtual void setProgress(int percent) = 0;
-  // Hourglass on / normal cursor.
-  virtual void setBusy(bool busy) = 0;
-  // Lets the window loop run once.
-  virtual void yieldToWindow() = 0;
-};
-
-// A sink that shows nothing (benchmarks, tests that do not look).
-class SilentProgress : public ProgressSink {
- public:
-  void setCaption(const QString& c) override { caption_ = c; }
-  QString caption() const override { return caption_; }
-  void setProgressVisible(bool v) override { visible_ = v; }
-  void setProgress(int p) override { percent_ = p; }
-  void setBusy(bool b) override { busy_ = b; }
-  void yieldToWindow() override {}
-  bool visible() const { return visible_; }
-  int percent() const { return percent_; }
-  bool busy() const { return busy_; }
-
- private:
-  QString caption_;
-  bool visible_ = false;
-  int percent_ = 0;
-  bool busy_ = false;
-};
-
 // Progress of one phase's rows: the bar shows rows done * 100 / total, the
 // caption the current row. The window is updated and its events processed
 // about ten times a second, not per row.
 class RowProgress {
  public:
-  RowProgress(ProgressSink& sink, qint64 total);
+  RowProgress(shell::ProgressSink& sink, qint64 total);
   // One source row done; `caption` is the window caption for this row.
   void step(const QString& caption);
   // Shows the final count and caption.
@@ -128,7 +94,7 @@ class RowProgress {
 
  private:
   void flush();
-  ProgressSink& sink_;
+  shell::ProgressSink& sink_;
   qint64 total_;
   qint64 done_ = 0;
   QString caption_;
@@ -137,12 +103,12 @@ class RowProgress {
 
 class AppExportContext {
  public:
-  AppExportContext(AppExportInputs inputs, QString instCode, ProgressSink& progress);
+  AppExportContext(AppExportInputs inputs, QString instCode, shell::ProgressSink& progress);
   ~AppExportContext();
 
   const AppExportInputs in;
   const QString instCode;  // the institution code of the session (InstCode)
-  ProgressSink& progress;
+  shell::ProgressSink& progress;
 
   // The degree list of this run: "'D1', 'D2'" (empty until the degree phase).
   QString degreeList;

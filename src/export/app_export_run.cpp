@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "export/export_error.h"
 #include "export/phases/canddet.h"
 #include "export/phases/candsum.h"
 #include "export/phases/colleges.h"
@@ -17,6 +16,7 @@
 #include "platform/dbase/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -39,7 +39,7 @@ AppExportPhases AppExportPhases::standard() {
   return p;
 }
 
-AppExportRun::AppExportRun(AppExportInputs inputs, ProgressSink& progress, AppExportPhases phases)
+AppExportRun::AppExportRun(AppExportInputs inputs, shell::ProgressSink& progress, AppExportPhases phases)
     : inputs_(std::move(inputs)), progress_(progress), phases_(std::move(phases)) {}
 
 AppExportRun::~AppExportRun() = default;
@@ -103,7 +103,7 @@ AppExportEnd AppExportRun::run() {
     handleError(e.description());
   } catch (const dbase::Error& e) {
     handleError(e.message());
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     handleError(e.message());
   } catch (const std::exception& e) {
     handleError(QString::fromUtf8(e.what()));

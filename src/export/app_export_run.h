@@ -36,7 +36,7 @@ enum class AppExportEnd {
 
 class AppExportRun {
  public:
-  AppExportRun(AppExportInputs inputs, ProgressSink& progress,
+  AppExportRun(AppExportInputs inputs, shell::ProgressSink& progress,
                AppExportPhases phases = AppExportPhases::standard());
   ~AppExportRun();
 
@@ -54,7 +54,7 @@ class AppExportRun {
   void handleError(const QString& description);
 
   AppExportInputs inputs_;
-  ProgressSink& progress_;
+  shell::ProgressSink& progress_;
   AppExportPhases phases_;
   std::unique_ptr<AppExportContext> ctx_;
   int focusBox_ = -1;

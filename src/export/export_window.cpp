@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 
 #include "export/app_export_run.h"
-#include "export/folder_lists.h"
 #include "export/phases/photos.h"
 #include "export/results/results_run.h"
 #include "export/setup/setup_window.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "shell/text_boxes.h"
 
@@ -72,11 +72,11 @@ void ExportWindow::build() {
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
   auto* lists = new QGridLayout(frame1);
-  drive_ = new DriveList(frame1);
+  drive_ = new shell::DriveList(frame1);
   drive_->setObjectName(QStringLiteral("Drive1"));
-  dir_ = new FolderList(frame1);
+  dir_ = new shell::FolderList(frame1);
   dir_->setObjectName(QStringLiteral("Dir1"));
-  file_ = new FileList(frame1);
+  file_ = new shell::FileList(frame1);
   file_->setObjectName(QStringLiteral("File1"));
   file_->setPattern(QStringLiteral("*.IA, *.PR, *.NET"));
   lists->addWidget(label(QStringLiteral("Select Drive"), frame1), 0, 0);
@@ -185,12 +185,12 @@ void ExportWindow::build() {
 
   connect(type_, &QComboBox::textActivated, this, &ExportWindow::applyType);
   connect(update_, &QPushButton::clicked, this, &ExportWindow::update);
-  connect(drive_, &DriveList::driveChanged, this, &ExportWindow::changeDrive);
-  connect(dir_, &FolderList::pathChanged, file_, &FileList::setPath);
+  connect(drive_, &shell::DriveList::driveChanged, this, &ExportWindow::changeDrive);
+  connect(dir_, &shell::FolderList::pathChanged, file_, &shell::FileList::setPath);
   connect(dir_, &QListWidget::itemClicked, this, [this] {
     if (QDir(dir_->path()).exists()) file_->setPath(dir_->path());
   });
-  connect(dir_, &FolderList::enterPressed, this, [this] {
+  connect(dir_, &shell::FolderList::enterPressed, this, [this] {
     dir_->setPath(dir_->highlightedPath());
     file_->setPath(dir_->path());
   });

@@ -18,13 +18,15 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace zemra::exporting {
-
+namespace zemra::shell {
 class DriveList;
 class FolderList;
 class FileList;
+}  // namespace zemra::shell
 
-class ExportWindow : public QWidget, public ProgressSink {
+namespace zemra::exporting {
+
+class ExportWindow : public QWidget, public shell::ProgressSink {
   Q_OBJECT
  public:
   explicit ExportWindow(QWidget* parent = nullptr);
@@ -55,7 +57,7 @@ class ExportWindow : public QWidget, public ProgressSink {
   // The application export's inputs as the controls hold them now.
   AppExportInputs appInputs() const;
 
-  // ProgressSink: caption, progress bar, cursor and window loop.
+  // shell::ProgressSink: caption, progress bar, cursor and window loop.
   void setCaption(const QString& caption) override;
   QString caption() const override;
   void setProgressVisible(bool visible) override;
@@ -78,9 +80,9 @@ class ExportWindow : public QWidget, public ProgressSink {
   bool ticked(int index) const;
 
   QComboBox* type_;
-  DriveList* drive_;
-  FolderList* dir_;
-  FileList* file_;
+  shell::DriveList* drive_;
+  shell::FolderList* dir_;
+  shell::FileList* file_;
   QGroupBox* framapp_;
   QGroupBox* framia_;
   QGroupBox* frampr_;

@@ -1,6 +1,6 @@
 #include "export/work_tables.h"
 
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -9,7 +9,7 @@ namespace {
 QString names(const QString& columns) {
   QStringList out;
   for (const QString& part : columns.split(QLatin1Char(','))) {
-    checkPlainName(part.trimmed());
+    shell::checkPlainName(part.trimmed());
     out << part.trimmed();
   }
   return out.join(QStringLiteral(", "));
@@ -18,47 +18,47 @@ QString names(const QString& columns) {
 }  // namespace
 
 void createTemporaryCopy(const QSqlDatabase& db, const QString& work, const QString& target) {
-  checkPlainName(work);
-  checkPlainName(target, true);
+  shell::checkPlainName(work);
+  shell::checkPlainName(target, true);
   shell::runSql(db, "drop temporary table if exists " + work);
   shell::runSql(db, "create temporary table " + work + " like " + target);
 }
 
 void createOrdinaryCopy(const QSqlDatabase& db, const QString& work, const QString& target) {
-  checkPlainName(work);
-  checkPlainName(target, true);
+  shell::checkPlainName(work);
+  shell::checkPlainName(target, true);
   shell::runSql(db, "drop table if exists " + work);
   shell::runSql(db, "create table " + work + " like " + target);
 }
 
 void createTemporaryWithColumns(const QSqlDatabase& db, const QString& work, const QString& source,
                                 const QString& columns) {
-  checkPlainName(work);
-  checkPlainName(source, true);
+  shell::checkPlainName(work);
+  shell::checkPlainName(source, true);
   shell::runSql(db, "create temporary table " + work + " select " + names(columns) + " from " +
                         source + " where 1=2");
 }
 
 void createIndex(const QSqlDatabase& db, const QString& name, const QString& table,
                  const QString& column) {
-  checkPlainName(name);
-  checkPlainName(table);
-  checkPlainName(column);
+  shell::checkPlainName(name);
+  shell::checkPlainName(table);
+  shell::checkPlainName(column);
   shell::runSql(db, "CREATE INDEX " + name + " ON " + table + "(" + column + ")");
 }
 
 void emptyStagingTable(const QSqlDatabase& db, const QString& table) {
-  checkPlainName(table, true);
+  shell::checkPlainName(table, true);
   shell::runSql(db, "truncate table " + table);
 }
 
 void dropTemporaryTable(const QSqlDatabase& db, const QString& work) {
-  checkPlainName(work);
+  shell::checkPlainName(work);
   shell::runSql(db, "drop temporary table if exists " + work);
 }
 
 void dropTable(const QSqlDatabase& db, const QString& work) {
-  checkPlainName(work, true);
+  shell::checkPlainName(work, true);
   shell::runSql(db, "drop table if exists " + work);
 }
 

@@ -3,7 +3,7 @@
 // the pipe-file load names one pattern; names are checked as plain names
 // ([A-Za-z0-9_]+) before they reach a statement. Every helper runs on the
 // given connection (the shared one in the exports) and throws
-// shell::SqlFailure when the database refuses, ExportError for a bad name.
+// shell::SqlFailure when the database refuses, shell::RunError for a bad name.
 //
 //   pattern                        before loading                     after merging
 //   temporary copy                 createTemporaryCopy("tmpdegree",   dropTemporaryTable("tmpdegree")

@@ -6,10 +6,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -109,7 +109,7 @@ void buildMappedSubjects(const QSqlDatabase& web) {
 void replaceEarlier(const QString& fileName) {
   QSqlDatabase web = shell::mainConnection();
   shell::runSql(web, QStringLiteral("truncate table entcummarks"));
-  exporting::loadPipeFile(web, exporting::stagingFilePath(fileName), QStringLiteral("entcummarks"),
+  shell::loadPipeFile(web, shell::stagingFilePath(fileName), QStringLiteral("entcummarks"),
                           QStringLiteral("fdegree, fexamno, fregno, fsubcode, fcollcode, fmarks, fpass, fpassmth"));
   buildMappedSubjects(web);
   if (!web.transaction()) throw shell::SqlFailure(web.lastError());
@@ -181,7 +181,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
 
     qint64 rowCount = 0;
     {
-      exporting::PipeFileWriter staging(exporting::stagingFilePath(QStringLiteral("entma.csv")));
+      shell::PipeFileWriter staging(shell::stagingFilePath(QStringLiteral("entma.csv")));
       dbase::Folder office;
       QString openError;
       if (!office.open(dbfs, &openError)) throw CopyFailure{openError};
@@ -222,7 +222,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
     if (!shell::openConnection()) return {QString(), Icon::None, false, true};
     QSqlDatabase web = shell::mainConnection();
     shell::runSql(web, QStringLiteral("truncate table entcummarks"));
-    exporting::loadPipeFile(web, exporting::stagingFilePath(QStringLiteral("entma.csv")),
+    shell::loadPipeFile(web, shell::stagingFilePath(QStringLiteral("entma.csv")),
                             QStringLiteral("entcummarks"),
                             QStringLiteral("fdegree, fexamno, fregno, fsubcode, fcollcode, fmarks, fpass, fpassmth"));
     // The mapped subjects are built before the candidate's rows are replaced,
@@ -252,7 +252,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
     return {e.message(), Icon::Warning};
   } catch (const shell::SqlFailure& e) {
     return {e.description(), Icon::Warning};
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     return {e.message(), Icon::Warning};
   }
 }
@@ -293,7 +293,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
       const qint64 total = rows.rowCount();
       if (total > 0) {
         progress_.bar(0);
-        exporting::PipeFileWriter staging(exporting::stagingFilePath(QStringLiteral("entcm.csv")));
+        shell::PipeFileWriter staging(shell::stagingFilePath(QStringLiteral("entcm.csv")));
         qint64 done = 0;
         while (rows.next()) {
           if (!rows.text(0).trimmed().isEmpty()) {
@@ -314,7 +314,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
     // Stage 2: the passed subjects of the marks tables.
     qint64 rowCount = 0;
     {
-      exporting::PipeFileWriter staging(exporting::stagingFilePath(QStringLiteral("entma.csv")));
+      shell::PipeFileWriter staging(shell::stagingFilePath(QStringLiteral("entma.csv")));
       dbase::Folder office;
       QString openError;
       if (!office.open(dbfs, &openError)) throw CopyFailure{openError};
@@ -356,7 +356,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
     return {e.message(), Icon::Warning};
   } catch (const shell::SqlFailure& e) {
     return {e.description(), Icon::Warning};
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     return {e.message(), Icon::Warning};
   }
 }

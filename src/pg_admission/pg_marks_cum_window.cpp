@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "export/folder_lists.h"
 #include "pg_admission/pg_marks_cum_upload.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "shell/text_boxes.h"
 
@@ -42,11 +42,11 @@ CumMarksWindow::CumMarksWindow(QWidget* parent) : QWidget(parent) {
 
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
-  drive_ = new exporting::DriveList(frame1);
+  drive_ = new shell::DriveList(frame1);
   drive_->setObjectName(QStringLiteral("Drive1"));
-  dir_ = new exporting::FolderList(frame1);
+  dir_ = new shell::FolderList(frame1);
   dir_->setObjectName(QStringLiteral("Dir1"));
-  file_ = new exporting::FileList(frame1);
+  file_ = new shell::FileList(frame1);
   file_->setObjectName(QStringLiteral("File1"));
   auto* listLayout = new QGridLayout(frame1);
   listLayout->addWidget(new QLabel(QStringLiteral("Select Drive"), frame1), 0, 0);
@@ -100,15 +100,15 @@ CumMarksWindow::CumMarksWindow(QWidget* parent) : QWidget(parent) {
   connect(update_, &QPushButton::clicked, this, [this] {
     if (type_->currentText() == kType) exportData();
   });
-  connect(drive_, &exporting::DriveList::driveChanged, this, &CumMarksWindow::changeDrive);
-  connect(dir_, &exporting::FolderList::pathChanged, file_, &exporting::FileList::setPath);
+  connect(drive_, &shell::DriveList::driveChanged, this, &CumMarksWindow::changeDrive);
+  connect(dir_, &shell::FolderList::pathChanged, file_, &shell::FileList::setPath);
   connect(dir_, &QListWidget::itemClicked, this, [this] {
     if (QDir(dir_->path()).exists()) {
       file_->setPath(dir_->path());
       file_->setPattern(QStringLiteral("CUMMARKS.DBF"));
     }
   });
-  connect(dir_, &exporting::FolderList::enterPressed, this, [this] {
+  connect(dir_, &shell::FolderList::enterPressed, this, [this] {
     dir_->setPath(dir_->highlightedPath());
     file_->setPath(dir_->path());
   });

@@ -9,11 +9,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace zemra::exporting {
+namespace zemra::shell {
 class DriveList;
 class FolderList;
 class FileList;
-}  // namespace zemra::exporting
+}  // namespace zemra::shell
 
 namespace zemra::pg_admission {
 
@@ -39,9 +39,9 @@ class CumMarksWindow : public QWidget {
   void changeDrive(const QString& drive);
 
   QComboBox* type_;
-  exporting::DriveList* drive_;
-  exporting::FolderList* dir_;
-  exporting::FileList* file_;
+  shell::DriveList* drive_;
+  shell::FolderList* dir_;
+  shell::FileList* file_;
   QGroupBox* framrv_;
   QLineEdit* from_;
   QLineEdit* to_;

@@ -5,9 +5,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -152,7 +152,7 @@ void ExamMarksUpload::marksPhase(const QString& marksDb) {
 }
 
 void ExamMarksUpload::writeStaging(const QString& fileName, const std::vector<QVariantList>& rows) {
-  exporting::PipeFileWriter file(exporting::stagingFilePath(fileName));
+  shell::PipeFileWriter file(shell::stagingFilePath(fileName));
   const qint64 total = static_cast<qint64>(rows.size());
   qint64 written = 0;
   for (const QVariantList& row : rows) {
@@ -177,15 +177,15 @@ void ExamMarksUpload::loadWeb(const QString& fileName, const QString& table, con
                               bool reset) {
   progress_(0);
   QSqlDatabase db = shell::mainConnection();
-  const QString path = exporting::stagingFilePath(fileName);
+  const QString path = shell::stagingFilePath(fileName);
   if (!reset) {
-    exporting::loadPipeFile(db, path, table, columns);
+    shell::loadPipeFile(db, path, table, columns);
     return;
   }
   if (!db.transaction()) throw shell::SqlFailure(db.lastError());
   try {
     shell::runSql(db, "delete from " + table);
-    exporting::loadPipeFile(db, path, table, columns);
+    shell::loadPipeFile(db, path, table, columns);
     if (!db.commit()) throw shell::SqlFailure(db.lastError());
   } catch (...) {
     db.rollback();
@@ -241,7 +241,7 @@ ExamUploadOutcome ExamMarksUpload::run(const ExamUploadOptions& options) {
     return {e.description(), Icon::Warning};
   } catch (const shell::SqlFailure& e) {
     return {e.description(), Icon::Warning};
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     return {e.message(), Icon::Warning};
   }
   return {QStringLiteral("Exported Successfully"), Icon::Information, true};

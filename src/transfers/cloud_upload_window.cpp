@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "export/folder_lists.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/text_boxes.h"
 #include "transfers/cloud_upload.h"
 
@@ -39,7 +39,7 @@ CloudUploadWindow::CloudUploadWindow(QWidget* parent) : QWidget(parent) {
   cmdupdate_->setObjectName(QStringLiteral("cmdupdate"));
   grid->addWidget(cmdview_, 3, 1);
   grid->addWidget(cmdupdate_, 3, 2);
-  Fileimg_ = new exporting::FileList(frame_);
+  Fileimg_ = new shell::FileList(frame_);
   Fileimg_->setObjectName(QStringLiteral("Fileimg"));
   Fileimg_->setPattern(QStringLiteral("*.pdf"));
   grid->addWidget(Fileimg_, 4, 0, 1, 3);

@@ -8,9 +8,9 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-namespace zemra::exporting {
+namespace zemra::shell {
 class FileList;
-}
+}  // namespace zemra::shell
 
 namespace zemra::transfers {
 
@@ -30,7 +30,7 @@ class CloudUploadWindow : public QWidget {
   QLineEdit* text_[3];
   QPushButton* cmdview_;
   QPushButton* cmdupdate_;
-  exporting::FileList* Fileimg_;
+  shell::FileList* Fileimg_;
   bool running_ = false;
 };
 

@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QVariantList>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/main_window.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -58,20 +58,20 @@ bool uploadDayLog(const QString& folder, const std::function<void(const QString&
       return false;
     }
 
-    exporting::ensureStagingFolder();
-    const QString path = exporting::stagingFilePath(QString::fromLatin1(kDayLogStagingFile));
+    shell::ensureStagingFolder();
+    const QString path = shell::stagingFilePath(QString::fromLatin1(kDayLogStagingFile));
     const QString instCode = shell::session().profile.instCode;
     std::vector<SentRow> sent;
     {
-      exporting::PipeFileWriter file(path);
+      shell::PipeFileWriter file(path);
       qint64 written = 0;
       while (rows.next()) {
         status(QStringLiteral("Total Records : %1, Sl. No. : %2, Remaining : %3")
                    .arg(total)
-                   .arg(exporting::fieldText(rows.value("FSLNO")))
+                   .arg(shell::fieldText(rows.value("FSLNO")))
                    .arg(total - written));
         const QString compName = rows.text("FCOMPNAME");
-        file.writeRow(QStringList{instCode, rows.text("FPRINTED"), exporting::fieldText(rows.value("FSLNO")),
+        file.writeRow(QStringList{instCode, rows.text("FPRINTED"), shell::fieldText(rows.value("FSLNO")),
                                   rows.text("FDATE"), rows.text("FTIME"), compName, rows.text("FLOGNAME"),
                                   rows.text("FREMARKS"), compName, rows.text("FCLIENTID"),
                                   QStringLiteral("D"), QStringLiteral("F")});
@@ -87,7 +87,7 @@ bool uploadDayLog(const QString& folder, const std::function<void(const QString&
     shell::runSql(db, QStringLiteral("drop temporary table if exists tarnova3_empty.tmpdaylog"));
     shell::runSql(db, QStringLiteral("create temporary table if not exists tarnova3_empty.tmpdaylog "
                                      "like tarnova3_empty.daylog"));
-    exporting::loadPipeFile(db, path, QStringLiteral("tarnova3_empty.tmpdaylog"), kColumns);
+    shell::loadPipeFile(db, path, QStringLiteral("tarnova3_empty.tmpdaylog"), kColumns);
     shell::runSql(db, QStringLiteral("insert ignore into tarnova3_empty.daylog select * from "
                                      "tarnova3_empty.tmpdaylog"));
 
@@ -106,7 +106,7 @@ bool uploadDayLog(const QString& folder, const std::function<void(const QString&
     warn(e.description() + QLatin1Char(' ') + e.number());
   } catch (const dbase::Error& e) {
     warn(e.message() + QStringLiteral(" -1"));
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     warn(e.message() + QStringLiteral(" -1"));
   }
   return false;

@@ -2,10 +2,10 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "transfers/ssp_marks_upload.h"
@@ -53,7 +53,7 @@ std::optional<SspOutcome> checkBoxes(const SspInputs& in) {
 // A percentage from an SGPA or CGPA; below the factor it is 0.
 QString gradePercent(const QVariant& gpa) {
   const double p = (gpa.toDouble() - kFactor) * 10;
-  return exporting::fieldText(QVariant(std::max(0.0, p)));
+  return shell::fieldText(QVariant(std::max(0.0, p)));
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
       name.remove(QLatin1Char('.'));
       name.remove(QLatin1Char(','));
       QStringList f{rows.text(0), name, prev->courseYear, in.acaYear, QStringLiteral("S")};
-      auto num = [&rows](int i) { return exporting::fieldText(rows.value(i)); };
+      auto num = [&rows](int i) { return shell::fieldText(rows.value(i)); };
       if (credit) {
         f << QStringLiteral("C") << zero << zero << num(6) << factor << gradePercent(rows.value(6))  // year
           << zero << zero << num(4) << factor << gradePercent(rows.value(4))                      // first semester
@@ -182,8 +182,8 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
     }
     if (out.empty()) return refused(QStringLiteral("No Records Found!!"), SspBox::Degree);
 
-    exporting::ensureStagingFolder();
-    exporting::PipeFileWriter file(exporting::stagingFilePath(kStagingFile));
+    shell::ensureStagingFolder();
+    shell::PipeFileWriter file(shell::stagingFilePath(kStagingFile));
     for (const Row& row : out) {
       status(QStringLiteral("Processing, Degree File ") + row.college + QStringLiteral(" - ") + row.regno);
       file.writeRow(row.fields);
@@ -192,7 +192,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
 
     if (!shell::openConnection()) return {SspOutcome::Failed, QString(), SspBox::Path};
     // Earlier rows are kept; a row whose key is already there is skipped.
-    exporting::loadPipeFile(file.path(), QStringLiteral("tarnova3_comexam.ssp_univ_marks"), kColumns);
+    shell::loadPipeFile(file.path(), QStringLiteral("tarnova3_comexam.ssp_univ_marks"), kColumns);
     const char* const updates[] = {
         "update tarnova3_comexam.ssp_univ_marks a, control b set a.University_SSP_Code = b.funivsspcode"
         " where a.funivcode = ?",
@@ -211,7 +211,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
   }
   return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path};

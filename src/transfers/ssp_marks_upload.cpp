@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -148,16 +148,16 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
     while (rows.next()) {
       const QString passYear = rows.value(4).isNull() ? fallbackYear : rows.text(4);
       out.push_back({{portalName(rows.text(0)), rows.text(1), in.ugPg.toUpper(), passYear, prev->courseYear,
-                      exporting::fieldText(rows.value(5)), exporting::fieldText(rows.value(6)),
-                      exporting::fieldText(rows.value(7)), rows.text(8), QStringLiteral("Y"), instCode,
+                      shell::fieldText(rows.value(5)), shell::fieldText(rows.value(6)),
+                      shell::fieldText(rows.value(7)), rows.text(8), QStringLiteral("Y"), instCode,
                       rows.text(3), rows.text(2), QStringLiteral("F")},
                      rows.text(2),
                      rows.text(1)});
     }
     if (out.empty()) return refused(QStringLiteral("No Records Found!!"), SspBox::Degree);
 
-    exporting::ensureStagingFolder();
-    exporting::PipeFileWriter file(exporting::stagingFilePath(kStagingFile));
+    shell::ensureStagingFolder();
+    shell::PipeFileWriter file(shell::stagingFilePath(kStagingFile));
     for (const Row& row : out) {
       status(QStringLiteral("Processing, Degree File ") + row.college + QStringLiteral(" - ") + row.regno);
       file.writeRow(row.fields);
@@ -171,7 +171,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
                        " and fdegree = ? and University_Registration_Number between ? and ?"
                        " and Previous_year_course_Year = ?"),
         {instCode, in.degree, in.regFrom, in.regTo, prev->courseYear});
-    exporting::loadPipeFile(file.path(), kMarksTable,
+    shell::loadPipeFile(file.path(), kMarksTable,
                             QStringLiteral("Student_Name, University_Registration_Number, UG_PG,"
                                            " Previous_Course_Passed_Year, Previous_Year_Course_Year,"
                                            " Previous_Year_Max_Marks, Previous_Year_Obtained_Marks,"
@@ -204,7 +204,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
   }
   return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path};

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::transfers {
@@ -29,26 +29,26 @@ class NullPacket {};
 }  // namespace
 
 bool uploadValuationRows() {
-  const QString path = exporting::stagingFilePath(kStagingFile);
+  const QString path = shell::stagingFilePath(kStagingFile);
   if (QFile::exists(path) && !QFile::remove(path))
-    throw exporting::ExportError(QStringLiteral("Permission denied: ") + path);
+    throw shell::RunError(QStringLiteral("Permission denied: ") + path);
 
   dbase::Folder folder;
   QString error;
-  if (!folder.open(exporting::stagingFolder(), &error)) throw dbase::Error(error);
+  if (!folder.open(shell::stagingFolder(), &error)) throw dbase::Error(error);
   dbase::Cursor rows = folder.select(
       QStringLiteral("select * from mastabu where fqpcode is not null and fvalcode is not null order by fqpcode, fpacket"));
   if (!rows.next()) return false;
 
   {
     // Packets are keys of the web rows: a quote in them becomes "`".
-    exporting::PipeFileWriter file(path, exporting::Backquoted::fields({1}));
+    shell::PipeFileWriter file(path, shell::Backquoted::fields({1}));
     do {
       if (rows.value(QStringLiteral("fpacket")).isNull()) throw NullPacket();
-      const QString vcount = exporting::fieldText(rows.value(QStringLiteral("fvcount")));
-      const QString rcount = exporting::fieldText(rows.value(QStringLiteral("frcount")));
+      const QString vcount = shell::fieldText(rows.value(QStringLiteral("fvcount")));
+      const QString rcount = shell::fieldText(rows.value(QStringLiteral("frcount")));
       file.writeRow(QStringList{rows.text(QStringLiteral("fqpcode")), rows.text(QStringLiteral("fpacket")),
-                                exporting::fieldText(rows.value(QStringLiteral("fvalno"))),
+                                shell::fieldText(rows.value(QStringLiteral("fvalno"))),
                                 rows.text(QStringLiteral("fvalcode")), vcount, vcount,
                                 rows.text(QStringLiteral("frevcode")), rcount, rcount, QStringLiteral("0"),
                                 rows.text(QStringLiteral("flogname")), rows.text(QStringLiteral("fdate")),
@@ -62,14 +62,14 @@ bool uploadValuationRows() {
   const QSqlDatabase db = shell::mainConnection();
   shell::runSql(db, QStringLiteral("drop table if exists tmpmastabu"));
   shell::runSql(db, QStringLiteral("create table tmpmastabu like mastabu"));
-  exporting::loadPipeFile(db, path, QStringLiteral("tmpmastabu"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("tmpmastabu"), kColumns);
   // Rows already on the web keep their other columns.
   shell::runSql(db, QStringLiteral("update mastabu a, tmpmastabu b set a.fvalcode = b.fvalcode, a.fvcount = b.fvcount,"
                                    " a.frevcode = b.frevcode, a.frcount = b.frcount, a.fdate = b.fdate,"
                                    " a.fchksum = b.fchksum where a.fqpcode = b.fqpcode and a.fpacket = b.fpacket"
                                    " and a.fvalno = b.fvalno"));
   // New rows are added; the key skips those already present.
-  exporting::loadPipeFile(db, path, QStringLiteral("mastabu"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("mastabu"), kColumns);
   return true;
 }
 
@@ -85,7 +85,7 @@ void UploadValuationStatistics() {
   } catch (const dbase::Error& e) {
     Dialogs::warning(e.message() + QStringLiteral(" -1"));
     return;
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::warning(e.message() + QStringLiteral(" -1"));
     return;
   } catch (const NullPacket&) {

@@ -10,7 +10,7 @@ namespace zemra::transfers {
 // Writes TMPTABU.csv from the office table and merges it into mastabu on the
 // shared connection (reopened first). Returns false when the office table has
 // no row to send. Throws shell::SqlFailure, dbase::Error or
-// exporting::ExportError; what was done before stays done.
+// shell::RunError; what was done before stays done.
 bool uploadValuationRows();
 
 // The main-window command "&Upload Val. Statistics".

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::verification::verify_three {
@@ -53,7 +53,7 @@ qint64 writeDespatchStagingFile(const QString& programFolder, const std::functio
   dbase::Cursor c = folder.select(QStringLiteral("SELECT * FROM ABREC ORDER BY FCOLLCODE, FQPCODE, FBUNDLENO"));
   const qint64 total = c.rowCount();
   if (total == 0) return 0;
-  exporting::PipeFileWriter out(QDir(programFolder).filePath(QStringLiteral("CSV/tmpabrec.csv")));
+  shell::PipeFileWriter out(QDir(programFolder).filePath(QStringLiteral("CSV/tmpabrec.csv")));
   while (c.next()) {
     const QString qp = c.text(QStringLiteral("fqpcode"));
     if (!qp.trimmed().isEmpty() && progress) progress(QStringLiteral("Creating CSV file...QPCode : ") + qp);
@@ -69,7 +69,7 @@ qint64 writeDespatchStagingFile(const QString& programFolder, const std::functio
 
 void loadDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath) {
   runSql(db, QStringLiteral("truncate table tmpabrec"));
-  exporting::loadPipeFile(db, stagingPath, QStringLiteral("tmpabrec"),
+  shell::loadPipeFile(db, stagingPath, QStringLiteral("tmpabrec"),
                           QStringLiteral("fqpcode, fcollcode, frecdate, fbundleno, fspresent, fapresent, fdeleted"));
   runSql(db, QStringLiteral("update colldesp q, tmpabrec x set q.frecdate = x.frecdate, q.fspresent = x.fspresent, "
                             "q.fapresent = x.fapresent where q.fqpcode = x.fqpcode and q.fcollcode = x.fcollcode "

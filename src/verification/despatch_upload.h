@@ -25,7 +25,7 @@ QStringList despatchLine(const QString& qpcode, const QString& college, const QV
 // Reads DBFS/ABREC.dbf of the program folder and writes the staging file.
 // `progress` receives the frame caption for each QP code. Returns the rows
 // read from ABREC (0: nothing to upload, no file written). Throws
-// dbase::Error for a missing or unreadable table and exporting::ExportError
+// dbase::Error for a missing or unreadable table and shell::RunError
 // when the staging file cannot be written.
 qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress);
 

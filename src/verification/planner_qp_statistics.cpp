@@ -5,10 +5,10 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -109,11 +109,11 @@ int QpStatisticsUpload::upload(const QSqlDatabase& db, const QString& workbookPa
   if (!book->selectSheet(sheet))
     throw std::runtime_error(("The workbook has no worksheet " + sheet).toStdString());
 
-  const QString loadFile = exporting::stagingFilePath("TMPQP.csv");
+  const QString loadFile = shell::stagingFilePath("TMPQP.csv");
   int written = 0;
   {
     // The subject name (second field) has its apostrophes turned into backquotes.
-    exporting::PipeFileWriter out(loadFile, exporting::Backquoted::fields({1}));
+    shell::PipeFileWriter out(loadFile, shell::Backquoted::fields({1}));
     for (int row = 2;; ++row) {
       const QString qp = book->cell(row, 1);
       if (qp.trimmed().isEmpty()) break;
@@ -130,7 +130,7 @@ int QpStatisticsUpload::upload(const QSqlDatabase& db, const QString& workbookPa
 
   shell::runSql(db, "drop table if exists tmpmasqpscrcnt");
   shell::runSql(db, "create table tmpmasqpscrcnt like masqp");
-  exporting::loadPipeFile(db, loadFile, "tmpmasqpscrcnt",
+  shell::loadPipeFile(db, loadFile, "tmpmasqpscrcnt",
                           "fqpcode, fsubname, fmaxmarks, fdoe, fsession, fboard, fspresent, fapresent, ftotpkt1, "
                           "fvalpkt1, fcodecount, fdeggrp, fdeleted");
   shell::runSql(db,
@@ -164,13 +164,13 @@ void QpStatisticsUpload::run() {
     Dialogs::message("QPST" + instCode + ".xls File not found!!", {}, Icon::Warning);
     return;
   }
-  QFile::remove(exporting::stagingFilePath("QPST" + instCode + ".csv"));
+  QFile::remove(shell::stagingFilePath("QPST" + instCode + ".csv"));
   try {
     upload(shell::mainConnection(), workbook, "QPST" + instCode);
   } catch (const shell::SqlFailure& f) {
     Dialogs::message("Unspecified Error : " + f.number() + " : " + f.description());
     return;
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::message("Unspecified Error : -1 : " + e.message());
     return;
   } catch (const std::exception& e) {

@@ -33,7 +33,7 @@ class QpStatisticsUpload {
   // The whole upload with its messages, on the shared connection as it is.
   void run();
   // Writes the load file from the workbook's sheet and runs the statements;
-  // returns the rows written. Throws shell::SqlFailure, exporting::ExportError
+  // returns the rows written. Throws shell::SqlFailure, shell::RunError
   // or std::runtime_error.
   int upload(const QSqlDatabase& db, const QString& workbookPath, const QString& sheet);
 };

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "export/phases/colleges.h"
+#include "shell/college_logins.h"
 #include "shell/sql_error.h"
 
 namespace zemra::verification::verify_one {
@@ -10,7 +10,7 @@ namespace zemra::verification::verify_one {
 using shell::runSql;
 
 QString initialAdminKey(const QString& collegeCode) {
-  const QString word = exporting::collegeLoginKeyWord();
+  const QString word = shell::collegeLoginKeyWord();
   if (word.trimmed().isEmpty()) return {};
   return word + collegeCode;
 }

@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
@@ -151,14 +151,14 @@ void VerifyThreeWindow::cmdUpload_Click() {
       return;
     }
     frame_->setTitle("CSV uploading in progress...");
-    loadDespatchStagingFile(shell::mainConnection(), exporting::stagingFilePath("tmpabrec.csv"));
+    loadDespatchStagingFile(shell::mainConnection(), shell::stagingFilePath("tmpabrec.csv"));
   } catch (const shell::SqlFailure& e) {
     Dialogs::message("Unspecified Error : " + e.number() + " : " + e.description());
     return;
   } catch (const dbase::Error& e) {
     Dialogs::message("Unspecified Error : -1 : " + e.message());
     return;
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::message("Unspecified Error : -1 : " + e.message());
     return;
   }

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "export/app_export_run.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/error.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "support/dbf_fixture.h"
@@ -354,7 +354,7 @@ TEST_F(AppExportRunTest, DamagedOfficeIndexShowsTheRepairAdviceAndTheLastStateme
 
 TEST_F(AppExportRunTest, FileAndDatabaseFailuresEndTheRunWithTheirDescription) {
   // A missing staging folder: the degree phase cannot create its file.
-  QDir(exporting::stagingFolder()).removeRecursively();
+  QDir(shell::stagingFolder()).removeRecursively();
   AppExportInputs in = inputs();
   in.degrees = in.subjects = true;
   EXPECT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Failed);

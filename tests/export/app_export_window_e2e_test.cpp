@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
 #include "lib/office_folder_gen.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "support/master_data_office.h"
 
@@ -49,7 +49,7 @@ TEST_P(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
   exporting::ExportWindow window;
   window.show();
   window.activate();
-  window.findChild<exporting::FolderList*>("Dir1")->setPath(office.path());
+  window.findChild<shell::FolderList*>("Dir1")->setPath(office.path());
   QLineEdit* exams = window.findChild<QLineEdit*>("text(2)");
   ASSERT_TRUE(exams);
   exams->setFocus();

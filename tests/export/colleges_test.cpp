@@ -5,9 +5,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
 #include "export/phases/colleges.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -67,7 +67,7 @@ TEST_F(CollegePhaseTest, AddsNewCollegesAndLoginsOnceAndKeepsWhatTheWebHas) {
   };
   EXPECT_EQ(logins(), expectedLogins);
   // The login file holds initial keys: it does not outlive its load.
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("COLLUSER.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("COLLUSER.csv")));
   EXPECT_TRUE(progress_.captions.contains("Export Utility . . . Proceesing College File C002"));
   EXPECT_TRUE(progress_.captions.contains("Exporting to Web college"));
   EXPECT_EQ(progress_.captions.last(), QString("Export Utility . . . Proceesing User File C003"));
@@ -87,10 +87,10 @@ TEST_F(CollegePhaseTest, WithoutTheInitialKeyWordSetUpNothingIsExported) {
   try {
     runPhase(exporting::exportColleges, test::officeRunInputs(officeDir()));
     FAIL() << "colleges exported without the key word";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_TRUE(e.message().contains("InitialKeyWord")) << e.message().toStdString();
   }
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("COLLEGEEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("COLLEGEEXP.csv")));
   EXPECT_EQ(db_->scalar("select count(*) from college").toInt(), 1);
   EXPECT_EQ(db_->scalar("select count(*) from s_sysdb").toInt(), 1);
 }
@@ -101,7 +101,7 @@ TEST_F(CollegePhaseTest, EmptyOfficeTableWritesLoadsAndRefreshesNothing) {
       "insert into student (fregno, fdegree, fcollcode) values ('R1', 'BA1', 'C009');"
       "insert into candsum (fdegree, fregno, fcollcode) values ('BA1', 'R1', 'C001')");
   runPhase(exporting::exportColleges, test::officeRunInputs(officeDir()), "'BA1'");
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("COLLEGEEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("COLLEGEEXP.csv")));
   EXPECT_EQ(db_->scalar("select count(*) from s_sysdb").toInt(), 1);
   EXPECT_EQ(db_->scalar("select fcollcode from candsum").toString(), QString("C001"));
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "export/phases/degrees.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -100,7 +100,7 @@ TEST_F(DegreePhaseTest, AltDegreeReplacesEveryCodeAndIsTheWholeList) {
 }
 
 TEST_F(DegreePhaseTest, NoDegreeInTheRangeChangesNothingAndKeepsTheOldFile) {
-  QFile old(exporting::stagingFilePath("DEGREEEXP.csv"));
+  QFile old(shell::stagingFilePath("DEGREEEXP.csv"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("earlier run\r\n");
   old.close();

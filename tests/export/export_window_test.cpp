@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/window_registry.h"
@@ -112,8 +112,8 @@ class ExportWindowTest : public ::testing::Test {
   QComboBox* type() const { return get<QComboBox>("CMB(0)"); }
   QLineEdit* text(int i) const { return get<QLineEdit>(QString("text(%1)").arg(i)); }
   QCheckBox* chk(int i) const { return get<QCheckBox>(QString("chk(%1)").arg(i)); }
-  exporting::FolderList* dir() const { return get<exporting::FolderList>("Dir1"); }
-  exporting::FileList* files() const { return get<exporting::FileList>("File1"); }
+  shell::FolderList* dir() const { return get<shell::FolderList>("Dir1"); }
+  shell::FileList* files() const { return get<shell::FileList>("File1"); }
 
   // Picks an entry of a drop-down list as the operator does: open it, move
   // to the entry, press Enter.
@@ -430,11 +430,11 @@ TEST_F(ExportWindowTest, FileListFollowsTheFolderList) {
                         {"NDRES.NET", "ND*.NET", true},          {"RES.NET", "ND*.NET", false},
                         {"a.dbf", "*.TXT;*.DBF", true}};
   for (const Case& c : cases)
-    EXPECT_EQ(exporting::FileList::matches(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    EXPECT_EQ(shell::FileList::matches(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 TEST_F(ExportWindowTest, DriveThatIsNotReadyIsReported) {
-  auto* drive = get<exporting::DriveList>("Drive1");
+  auto* drive = get<shell::DriveList>("Drive1");
   drive->addItem("/no-such-drive", "/no-such-drive");
   pick(drive, "/no-such-drive");
   EXPECT_EQ(Dialogs::shown().size(), 1u);

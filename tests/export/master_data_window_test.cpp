@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
+#include "shell/pipe_file.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -48,7 +48,7 @@ class MasterDataWindowTest : public test::MasterDataTest {
     window_ = std::make_unique<exporting::ExportWindow>();
     QObject::connect(window_.get(), &QWidget::windowTitleChanged,
                      [this](const QString& t) { titles_ << t; });
-    window_->findChild<exporting::FolderList*>("Dir1")->setPath(officeDir());
+    window_->findChild<shell::FolderList*>("Dir1")->setPath(officeDir());
     text(2)->setText("A");
     for (int box : {5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 23, 24, 26}) chk(box)->setChecked(false);
   }
@@ -139,7 +139,7 @@ TEST_F(MasterDataWindowTest, CommonTimetableWithOtherBoxesWritesOnlyItsFile) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Updated Successfully"});
   EXPECT_EQ(test::stagingLines("MASQPEXP.csv"), QStringList{"Q1|King`s|Paper|80|80|2024-03-05|10:00|F"});
   for (const char* file : {"DEGREEEXP.csv", "SUBJECTEXP.csv", "COLLEGEEXP.csv", "STUDENTEXP.csv"})
-    EXPECT_FALSE(QFile::exists(exporting::stagingFilePath(file))) << file;
+    EXPECT_FALSE(QFile::exists(shell::stagingFilePath(file))) << file;
   EXPECT_EQ(db_->scalar("select count(*) from degree").toInt(), 0);
   EXPECT_EQ(db_->scalar("select count(*) from student").toInt(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(MasterDataWindowTest, SubjectsWithoutTheDegreeBoxStopTheRunBeforeChanging
   ASSERT_EQ(Dialogs::shown().size(), 1u);
   EXPECT_TRUE(Dialogs::shown()[0].text.contains("degree list is empty")) << Dialogs::shown()[0].text.toStdString();
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("SUBJECTEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("SUBJECTEXP.csv")));
   EXPECT_EQ(db_->scalar("select count(*) from subject").toInt(), 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(MasterDataWindowTest, PhotosTypeCopiesThePhotosOfTheFolderAndLinksThem) {
   auto* type = window_->findChild<QComboBox*>("CMB(0)");
   type->setCurrentText("Photos");
   window_->applyType("Photos");
-  window_->findChild<exporting::FolderList*>("Dir1")->setPath(photos.path());
+  window_->findChild<shell::FolderList*>("Dir1")->setPath(photos.path());
   text(3)->setText("BSC/2015");
   pressUpdate();
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Updated!!"});

@@ -38,7 +38,7 @@ class OfficeFolderTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   AppExportInputs in_;
-  exporting::SilentProgress progress_;
+  shell::SilentProgress progress_;
 };
 
 TEST_F(OfficeFolderTest, ReadersGetWhatTheExportsRelyOn) {

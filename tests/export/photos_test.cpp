@@ -9,8 +9,8 @@
 
 #include "export/phases/photos.h"
 #include "export/phases/photos_store.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/pipe_file.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -102,7 +102,7 @@ TEST_F(PhotoUpdateTest, StorePathThatWouldLeaveTheStoreIsRefusedBeforeAnythingHa
     EXPECT_NE(Dialogs::shown()[0].text, QString("Updated!!"));
     EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
   }
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("phupd.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("phupd.csv")));
   EXPECT_FALSE(QDir(storeDir_.path() + "/ESCAPE").exists());
   EXPECT_FALSE(QDir(store_).exists());
   EXPECT_EQ(paths(), before);
@@ -117,7 +117,7 @@ TEST_F(PhotoUpdateTest, StoreFolderLinkedToAnotherPlaceIsRefused) {
   ASSERT_EQ(Dialogs::shown().size(), 1u);
   EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("Invalid photo folder")) << Dialogs::shown()[0].text.toStdString();
   EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("phupd.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("phupd.csv")));
   EXPECT_EQ(paths(), before);
 }
 

@@ -6,18 +6,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 #include "shell/staging_loads.h"
 #include "support/dbf_fixture.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
-using exporting::Backquoted;
-using exporting::PipeFileWriter;
+using shell::Backquoted;
+using shell::PipeFileWriter;
 using test::MasterDataTest;
 
 namespace {
@@ -33,7 +33,7 @@ class PipeFileTest : public MasterDataTest {
   }
   // Writes the small fixture every test here loads.
   QString writeFixture() {
-    const QString path = exporting::stagingFilePath("TLOAD.csv");
+    const QString path = shell::stagingFilePath("TLOAD.csv");
     PipeFileWriter out(path, Backquoted::fields({1}));
     out.writeRow(QVariantList{"K1", "O'Neil", "D'Souza", 5, "2024-03-15", "F"});
     out.writeRow(QVariantList{"K2", QVariant(), QVariant(), QVariant(), "", "F"});
@@ -52,7 +52,7 @@ class PipeFileTest : public MasterDataTest {
 TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
   // The file of an earlier run is replaced, not appended to.
   {
-    QFile old(exporting::stagingFilePath("TLOAD.csv"));
+    QFile old(shell::stagingFilePath("TLOAD.csv"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(500, 'x'));
   }
@@ -72,7 +72,7 @@ TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
   const Case cases[] = {{QVariant(), ""},        {QVariant(qlonglong(2024)), "2024"}, {QVariant(61.5), "61.5"},
                         {QVariant(-3.25), "-3.25"}, {QVariant(100.0), "100"},          {QVariant(true), "True"},
                         {QVariant("  Bo"), "  Bo"}};
-  for (const Case& c : cases) EXPECT_EQ(exporting::fieldText(c.value), QString(c.text)) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(shell::fieldText(c.value), QString(c.text)) << c.text;
 
   // Which fields get the backquote.
   const QStringList quotes{"a'", "b'", "c'", "d'"};
@@ -84,7 +84,7 @@ TEST_F(PipeFileTest, StagingFileIsWrittenByteForByte) {
 
 TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
   const QString path = writeFixture();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
+  EXPECT_EQ(shell::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
   const std::vector<QStringList> expected = {
       {"K1", "O`Neil", "D'Souza", "5", "2024-03-15", "F", "1"},
       // empty fields: empty text, 0 and the zero date, never NULL
@@ -97,7 +97,7 @@ TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
   // The file is read in the office code page whatever the database's own character set.
   db_->exec("delete from tload; alter database " + db_->name() + " character set utf8mb4");
   shell::openConnection();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
+  EXPECT_EQ(shell::loadPipeFile(path, "tload", "fkey, fname,fnote, fnum, fdate, fflag"), 5);
   EXPECT_EQ(loaded(), expected);
   // The file stays in the staging folder after the load.
   EXPECT_TRUE(QFile::exists(path));
@@ -106,16 +106,16 @@ TEST_F(PipeFileTest, LoadBringsEveryValueIntactWithoutCarriageReturns) {
 TEST_F(PipeFileTest, LoadSkipsLinesWhoseKeyExistsAndNeverChangesRows) {
   db_->exec("insert into tload (fkey, fname, fnum) values ('K2', 'kept', 99)");
   const QString path = writeFixture();
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 4);
+  EXPECT_EQ(shell::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 4);
   EXPECT_EQ(db_->rows("select fname, fnum from tload where fkey = 'K2'"), (std::vector<QStringList>{{"kept", "99"}}));
   EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 5);
   // Loading the same file again adds nothing.
-  EXPECT_EQ(exporting::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 0);
+  EXPECT_EQ(shell::loadPipeFile(path, "tload", "fkey,fname,fnote,fnum,fdate,fflag"), 0);
   EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 5);
 }
 
 TEST_F(PipeFileTest, FewerFieldsThanColumnsLeaveDefaultsAndWorkTablesTakeTheLoad) {
-  const QString path = exporting::stagingFilePath("SHORT.csv");
+  const QString path = shell::stagingFilePath("SHORT.csv");
   {
     PipeFileWriter out(path);
     out.writeRow(QStringList{"S1", "short"});
@@ -124,7 +124,7 @@ TEST_F(PipeFileTest, FewerFieldsThanColumnsLeaveDefaultsAndWorkTablesTakeTheLoad
   }
   const QSqlDatabase web = shell::mainConnection();
   exporting::createTemporaryCopy(web, "tmptload", "tload");
-  EXPECT_EQ(exporting::loadPipeFile(path, "tmptload", "fkey,fname,fnote,fnum,fdate,fflag"), 2);
+  EXPECT_EQ(shell::loadPipeFile(path, "tmptload", "fkey,fname,fnote,fnum,fdate,fflag"), 2);
   QSqlQuery q = shell::runSql(web, "select fkey, fname, ifnull(fnote, '<null>'), fflag from tmptload order by fkey");
   QStringList rows;
   while (q.next()) rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString() + "|" +
@@ -143,49 +143,49 @@ TEST_F(PipeFileTest, LoadsOutsideTheStagingFolderAndOddNamesAreRefused) {
   QTemporaryDir elsewhere;
   const QString outside = elsewhere.filePath("TLOAD.csv");
   ASSERT_TRUE(QFile::copy(path, outside));
-  const QString link = exporting::stagingFilePath("LINK.csv");
+  const QString link = shell::stagingFilePath("LINK.csv");
   ASSERT_TRUE(QFile::link(outside, link));
   // A folder beside CSV whose name begins the same way, reached through "..".
-  const QString beside = exporting::stagingFolder() + "2";
+  const QString beside = shell::stagingFolder() + "2";
   ASSERT_TRUE(QDir().mkpath(beside));
   ASSERT_TRUE(QFile::copy(path, beside + "/TLOAD.csv"));
-  const QString climbing = exporting::stagingFolder() + "/../CSV2/TLOAD.csv";
+  const QString climbing = shell::stagingFolder() + "/../CSV2/TLOAD.csv";
   for (const QString& refused : {outside, link, climbing}) {
     SCOPED_TRACE(refused.toStdString());
     try {
-      exporting::loadPipeFile(refused, "tload", "fkey");
+      shell::loadPipeFile(refused, "tload", "fkey");
       ADD_FAILURE() << "load not refused";
     } catch (const shell::SqlFailure& e) {
       EXPECT_TRUE(e.description().contains("is not a file of the program's CSV folder")) << e.what();
     }
   }
   EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 0);
-  EXPECT_TRUE(shell::isStagingFile(path, exporting::stagingFolder()));
+  EXPECT_TRUE(shell::isStagingFile(path, shell::stagingFolder()));
 
   // Names reach the statement only when they are plain names.
   for (auto [table, columns] : std::initializer_list<std::pair<const char*, const char*>>{
            {"tload; drop table tload", "fkey"}, {"tload", "fkey) set fname = (select 1"}, {"t load", "fkey"},
            {"tload", ""}}) {
     SCOPED_TRACE(table);
-    EXPECT_THROW(exporting::loadPipeFile(path, table, columns), exporting::ExportError);
+    EXPECT_THROW(shell::loadPipeFile(path, table, columns), shell::RunError);
   }
-  EXPECT_EQ(exporting::loadPipeFile(path, db_->name() + ".tload", "fkey"), 5);
+  EXPECT_EQ(shell::loadPipeFile(path, db_->name() + ".tload", "fkey"), 5);
   // A quote in a folder name cannot end the path's literal.
-  EXPECT_EQ(exporting::loadStatement("/exam/O'Neil/CSV/X.csv", "tmpdegree", "fdegree, fdescpn"),
+  EXPECT_EQ(shell::loadStatement("/exam/O'Neil/CSV/X.csv", "tmpdegree", "fdegree, fdescpn"),
             "LOAD DATA LOCAL INFILE '/exam/O\\'Neil/CSV/X.csv' INTO TABLE tmpdegree CHARACTER SET latin1 "
             "FIELDS TERMINATED BY '|' LINES TERMINATED BY '\\r\\n' (fdegree,fdescpn)");
 }
 
 TEST_F(PipeFileTest, MissingStagingFolderFailsWhenTheFileIsOpened) {
-  QDir(exporting::stagingFolder()).removeRecursively();
+  QDir(shell::stagingFolder()).removeRecursively();
   try {
-    PipeFileWriter out(exporting::stagingFilePath("DEGREEEXP.csv"));
+    PipeFileWriter out(shell::stagingFilePath("DEGREEEXP.csv"));
     ADD_FAILURE() << "file opened";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_TRUE(e.message().startsWith("Path not found")) << e.what();
   }
-  exporting::ensureStagingFolder();
-  EXPECT_TRUE(QDir(exporting::stagingFolder()).exists());
+  shell::ensureStagingFolder();
+  EXPECT_TRUE(QDir(shell::stagingFolder()).exists());
 }
 
 }  // namespace

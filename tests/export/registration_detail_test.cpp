@@ -5,8 +5,8 @@
 // the registrations as they were.
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
 #include "export/phases/canddet.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 #include "support/registrations_office.h"
 
@@ -182,7 +182,7 @@ TEST_F(CanddetMergeTest, NoOptionInTheRangesChangesNothing) {
 
 TEST_F(CanddetMergeTest, WithoutADegreeListNothingIsRemoved) {
   const QStringList before = detail();
-  EXPECT_THROW(run(exporting::exportCanddet, inputs(), QString()), exporting::ExportError);
+  EXPECT_THROW(run(exporting::exportCanddet, inputs(), QString()), shell::RunError);
   EXPECT_EQ(detail(), before);
 }
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
+#include "shell/pipe_file.h"
 #include "support/results_office.h"
 
 using namespace zemra;
@@ -140,11 +140,11 @@ TEST_F(ResultDegreeTest, AltDegreeBoxReplacesTheDegreeCodeOfEveryLine) {
 }
 
 TEST_F(ResultDegreeTest, AnExamLetterWithoutDegreeRowsSendsNothing) {
-  QFile::remove(exporting::stagingFilePath("resdeg.csv"));
+  QFile::remove(shell::stagingFilePath("resdeg.csv"));
   auto exam = examFor(inputs());
   exam->examLetter = "C";
   exportDegreeResults(*exam);
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("resdeg.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("resdeg.csv")));
   EXPECT_EQ(db_->scalar("select count(*) from degree").toInt(), 0);
 }
 

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "export/results/result_fees.h"
 #include "export/results/results_steps.h"
 #include "export/results/revaluation_fees.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "support/results_office.h"
 
 using namespace zemra;
@@ -149,7 +149,7 @@ TEST_F(RevaluationFeesTest, ConfirmationsShowFractionsAndBadNumbersEndTheRunWith
     try {
       settleRevaluationFees(*examFor(inputs()));
       ADD_FAILURE() << "no error";
-    } catch (const exporting::ExportError& e) {
+    } catch (const shell::RunError& e) {
       EXPECT_EQ(e.message(), QString(c.error));
     }
   }
@@ -160,7 +160,7 @@ TEST_F(RevaluationFeesTest, ConfirmationsShowFractionsAndBadNumbersEndTheRunWith
   try {
     settleRevaluationFees(*examFor(inputs()));
     ADD_FAILURE() << "no error";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_EQ(e.message(), QString("Overflow"));
   }
   EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
@@ -286,7 +286,7 @@ TEST_F(ResultFeesTest, AFirstDateThatIsNoDateEndsTheStep) {
   try {
     runFees({500, 0, 0, 0, 0}, {10, 0, 0, 0, 0});
     FAIL() << "no error";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_EQ(e.message(), QString("Type mismatch"));
   }
   // The students were loaded before; no fee row.

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 
 #include "export/results/results_steps.h"
 #include "export/results/subject_results.h"
@@ -106,8 +106,8 @@ TEST_F(MarkDetailsTest, RangesAndRvOnlyNarrowTheCandidates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db_->exec("delete from resmarksdet");
-    QFile::remove(exporting::stagingFilePath("resdet.csv"));
-    QFile::remove(exporting::stagingFilePath("restab.csv"));
+    QFile::remove(shell::stagingFilePath("resdet.csv"));
+    QFile::remove(shell::stagingFilePath("restab.csv"));
     auto in = inputs();
     in.rvOnly = c.rvOnly;
     in.regFrom = c.regFrom;

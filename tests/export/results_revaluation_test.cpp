@@ -5,9 +5,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 #include "support/result_marks_office.h"
 
 using namespace zemra;
@@ -90,7 +90,7 @@ TEST_F(RevaluationCasesTest, WithoutRvOnlyOrWithoutEntriesNothingIsWrittenOrSent
     auto& exam = newExam(in);
     exam.examDegree = c.degree;
     exportRevaluationCases(exam);
-    EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("resmres.csv")));
+    EXPECT_FALSE(QFile::exists(shell::stagingFilePath("resmres.csv")));
     EXPECT_FALSE(QSqlQuery(shell::mainConnection()).exec("select 1 from tmpmres"));
   }
 }

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
-#include "export/pipe_file.h"
 #include "export/results/results_run.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/folder_lists.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "support/http_test_server.h"
 #include "support/results_office.h"
@@ -311,7 +311,7 @@ TEST_F(ResultsRunTest, ResultsRvOfTheExportWindowRunsTheExport) {
   type->setCurrentIndex(type->findText("Results / RV"));
   emit type->textActivated(type->currentText());
   ASSERT_EQ(type->currentText(), QString("Results / RV"));
-  auto* dir = window.findChild<exporting::FolderList*>("Dir1");
+  auto* dir = window.findChild<shell::FolderList*>("Dir1");
   dir->setPath(officeDir());
   EXPECT_EQ(window.findChild<QLineEdit*>("text(5)")->text(), QString("ZZZZ"));
   window.findChild<QCheckBox*>("chk(13)")->setChecked(true);
@@ -321,7 +321,7 @@ TEST_F(ResultsRunTest, ResultsRvOfTheExportWindowRunsTheExport) {
   QTest::mouseClick(window.findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);
 
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
-  auto* files = window.findChild<exporting::FileList*>("File1");
+  auto* files = window.findChild<shell::FileList*>("File1");
   EXPECT_EQ(files->pattern(), QString("ND*.NET"));
   EXPECT_EQ(files->files(), QStringList{"NDA2024.NET"});
   EXPECT_EQ(files->currentRow(), 0);

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
+#include "shell/pipe_file.h"
 #include "support/results_office.h"
 
 using namespace zemra;
@@ -91,7 +91,7 @@ TEST_F(ResultStudentsTest, RangesAndRvOnlyChooseTheCandidates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     db_->exec("delete from student; delete from res_fee");
-    QFile::remove(exporting::stagingFilePath("rvstud.csv"));
+    QFile::remove(shell::stagingFilePath("rvstud.csv"));
     auto in = inputs();
     in.collegeFrom = c.collFrom;
     in.collegeTo = c.collTo;
@@ -101,7 +101,7 @@ TEST_F(ResultStudentsTest, RangesAndRvOnlyChooseTheCandidates) {
     exportResultStudents(*examFor(in));
     EXPECT_EQ(regnos(), c.taken);
     // No candidate: no file and no fee rows either.
-    EXPECT_EQ(QFile::exists(exporting::stagingFilePath("rvstud.csv")), !c.taken.isEmpty());
+    EXPECT_EQ(QFile::exists(shell::stagingFilePath("rvstud.csv")), !c.taken.isEmpty());
     EXPECT_EQ(db_->scalar("select count(*) from res_fee").toInt(), c.taken.size());
   }
 }

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
+#include "shell/folder_lists.h"
 
 #include "export/results/results_steps.h"
 #include "export/results/subject_results.h"
+#include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
-#include "platform/dialogs/dialogs.h"
 #include "support/result_marks_office.h"
 #include "support/results_office.h"
 
@@ -281,7 +281,7 @@ class ResultMarksWindowTest : public test::ResultsTest {
     ASSERT_TRUE(type);
     type->setCurrentIndex(type->findText("Results / RV"));
     emit type->textActivated(type->currentText());
-    window.findChild<exporting::FolderList*>("Dir1")->setPath(officeDir());
+    window.findChild<shell::FolderList*>("Dir1")->setPath(officeDir());
     window.findChild<QCheckBox*>("chk(13)")->setChecked(true);
     window.findChild<QCheckBox*>("chk(25)")->setChecked(rvOnly);
     QTest::mouseClick(window.findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);

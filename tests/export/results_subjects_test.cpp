@@ -4,9 +4,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "platform/dbase/error.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
 #include "support/result_marks_office.h"
@@ -114,7 +114,7 @@ TEST_F(ResultSubjectsTest, InstitutionWithCreditsSetsThemOnMatchingSubjectsOnly)
 
 TEST_F(ResultSubjectsTest, EmptySubjectFileSendsNothingAndKeepsTheEarlierFile) {
   test::writeResultSubjects(dbfs(), {});
-  QFile old(exporting::stagingFilePath("ressub.csv"));
+  QFile old(shell::stagingFilePath("ressub.csv"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("earlier\r\n");
   old.close();

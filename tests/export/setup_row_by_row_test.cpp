@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
 #include "export/setup/row_by_row_export.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "support/setup_office.h"
 
@@ -187,7 +187,7 @@ TEST_F(RowByRowTest, ExportWindowRunsItFromItsControls) {
   db_->exec("insert into altdeg values ('BA ONE', 'BAW')");
   exporting::ExportWindow window;
   window.applyType("I.A. Marks");
-  window.findChild<exporting::FolderList*>("Dir1")->setPath(folder_);
+  window.findChild<shell::FolderList*>("Dir1")->setPath(folder_);
   window.findChild<QCheckBox*>("chk(0)")->setChecked(false);
   Dialogs::reset();
   window.Export_Data();

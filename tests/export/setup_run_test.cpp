@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "export/export_window.h"
-#include "export/folder_lists.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
 #include "support/setup_office.h"
@@ -216,7 +216,7 @@ TEST_F(SetupRunTest, ExportWindowRunsBothVariantsFromUpdate) {
   ASSERT_TRUE(type);
   type->setCurrentText("Practical Marks");
   window.applyType("Practical Marks");
-  window.findChild<exporting::FolderList*>("Dir1")->setPath(officeDir());
+  window.findChild<shell::FolderList*>("Dir1")->setPath(officeDir());
   QLineEdit* alt = window.findChild<QLineEdit*>("text(3)");
   alt->setFocus();
   QTest::keyClicks(alt, " bsx ");
@@ -242,7 +242,7 @@ TEST_F(SetupRunTest, ExportWindowRunsBothVariantsFromUpdate) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
   EXPECT_EQ(rows("select fregno from student order by 1"), "R1\nR2");
   // The file list was left on the subfolder the walk read last.
-  EXPECT_EQ(window.findChild<exporting::FileList*>("File1")->path(), sub);
+  EXPECT_EQ(window.findChild<shell::FileList*>("File1")->path(), sub);
 }
 
 }  // namespace

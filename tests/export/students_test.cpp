@@ -6,10 +6,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
 #include "export/phases/students.h"
 #include "export/phases/students_serials.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -196,7 +196,7 @@ TEST_F(StudentPhaseTest, UpdatePhotoWithoutStudimpFailsBeforeAnythingIsWritten) 
   in.updatePhoto = true;
   const auto before = students();
   EXPECT_ANY_THROW(runPhase(exporting::exportStudents, in, "'BA1', 'BSC1'"));
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("STUDENTEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("STUDENTEXP.csv")));
   EXPECT_EQ(students(), before);
 }
 
@@ -205,10 +205,10 @@ TEST_F(StudentPhaseTest, WithoutADegreeListStopsBeforeChangingAnything) {
   try {
     runPhase(exporting::exportStudents, test::officeRunInputs(officeDir()), "");
     FAIL() << "the phase went on without a degree list";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_TRUE(e.message().contains("degree list is empty")) << e.message().toStdString();
   }
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("STUDENTEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("STUDENTEXP.csv")));
   EXPECT_EQ(students(), before);
 }
 
@@ -218,7 +218,7 @@ TEST_F(StudentPhaseTest, NoStudentInTheRangesWritesAndLoadsNothing) {
   in.regTo = "XZ";
   const auto before = students();
   runPhase(exporting::exportStudents, in, "'BA1'");
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("STUDENTEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("STUDENTEXP.csv")));
   EXPECT_EQ(students(), before);
 }
 

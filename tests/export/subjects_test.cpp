@@ -4,9 +4,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "export/export_error.h"
 #include "export/phases/subjects.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -87,10 +87,10 @@ TEST_F(SubjectPhaseTest, WithoutADegreeListStopsBeforeChangingAnything) {
   try {
     runPhase(exporting::exportSubjects, test::officeRunInputs(officeDir()), "");
     FAIL() << "the phase went on without a degree list";
-  } catch (const exporting::ExportError& e) {
+  } catch (const shell::RunError& e) {
     EXPECT_TRUE(e.message().contains("degree list is empty")) << e.message().toStdString();
   }
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("SUBJECTEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("SUBJECTEXP.csv")));
   EXPECT_EQ(subjects(), before);
 }
 

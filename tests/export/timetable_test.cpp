@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "export/phases/timetable.h"
-#include "export/pipe_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -60,7 +60,7 @@ TEST_F(TimetablePhaseTest, WritesOnePaperPerLineLoadsItAndClosesTheConnection) {
 
 TEST_F(TimetablePhaseTest, NoPaperKeepsTheEarlierFileAndTheConnectionsAndStillReportsSuccess) {
   test::writeOfficeMasqp(officeDir(), {});
-  QFile old(exporting::stagingFilePath("MASQPEXP.csv"));
+  QFile old(shell::stagingFilePath("MASQPEXP.csv"));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("earlier run\r\n");
   old.close();
@@ -73,7 +73,7 @@ TEST_F(TimetablePhaseTest, NoPaperKeepsTheEarlierFileAndTheConnectionsAndStillRe
 
 TEST_F(TimetablePhaseTest, MissingQuestionPaperTableFailsBeforeAnyFileIsWritten) {
   EXPECT_ANY_THROW(runTimetable());
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("MASQPEXP.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("MASQPEXP.csv")));
   EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
 }
 

@@ -11,11 +11,11 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "export/folder_lists.h"
 #include "pg_admission/pg_marks_cum_upload.h"
 #include "pg_admission/pg_marks_cum_window.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
 #include "support/mariadb_fixture.h"
@@ -95,7 +95,7 @@ class PgMarksCumUploadTest : public ::testing::Test {
     win_ = std::make_unique<CumMarksWindow>();
     win_->show();
     QApplication::setActiveWindow(win_.get());
-    win_->findChild<exporting::FolderList*>("Dir1")->setPath(source_);
+    win_->findChild<shell::FolderList*>("Dir1")->setPath(source_);
   }
   void TearDown() override {
     if (!db_) return;

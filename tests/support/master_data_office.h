@@ -50,7 +50,7 @@ void setInstallValue(const QString& section, const QString& key, const QString& 
 QStringList stagingLines(const QString& fileName);
 
 // Progress that remembers every caption shown, in order.
-class CaptionRecorder : public exporting::SilentProgress {
+class CaptionRecorder : public shell::SilentProgress {
  public:
   void setCaption(const QString& c) override {
     SilentProgress::setCaption(c);

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "export/pipe_file.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/main_window.h"
+#include "shell/pipe_file.h"
 #include "shell/window_registry.h"
 #include "support/dbf_fixture.h"
 #include "support/master_data_office.h"
@@ -118,7 +118,7 @@ TEST_F(DayLogUploadTest, NothingPendingWritesNoFileAndFlagsNothing) {
   EXPECT_FALSE(upload());
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"No Records Found!!"});
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("mfcupl.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("mfcupl.csv")));
   const std::vector<QStringList> flags = {{"1", "0"}, {"2", "1"}};
   EXPECT_EQ(localFlags(), flags);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -136,7 +136,7 @@ TEST_F(DayLogUploadTest, AFailedRunFlagsNothingAndTheNextRunSendsTheSameRows) {
   writeDayLog({{"N", 1, QDate(2024, 5, 1), "08:00:00", pc_, "CLERK", "First", "C", 0},
                {"N", 2, QDate(2024, 5, 1), "08:01:00", pc_, "CLERK", "Second", "C", 0}});
   // A folder in the way of the staging file makes the run fail before the load.
-  const QString blocker = exporting::stagingFilePath("mfcupl.csv");
+  const QString blocker = shell::stagingFilePath("mfcupl.csv");
   ASSERT_TRUE(QDir().mkpath(blocker + "/inside"));
   EXPECT_FALSE(upload());
   ASSERT_EQ(Dialogs::shown().size(), 1u);

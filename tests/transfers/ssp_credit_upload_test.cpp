@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cluster_fixture.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
 #include "transfers/ssp_upload_window.h"
@@ -96,7 +96,7 @@ class SspCreditUploadTest : public test::TransfersMainTest {
     window_->Gen_SSP_Data_Credit();
   }
   QString staging() const {
-    QFile f(exporting::stagingFilePath("SSPPREVMARKS.csv"));
+    QFile f(shell::stagingFilePath("SSPPREVMARKS.csv"));
     if (!f.open(QIODevice::ReadOnly)) return "<none>";
     return QString::fromLatin1(f.readAll());
   }

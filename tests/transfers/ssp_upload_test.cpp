@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cluster_fixture.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
 
@@ -87,7 +87,7 @@ class SspUploadTest : public test::TransfersMainTest {
     QTest::mouseClick(w->findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);
   }
   QString staging() const {
-    QFile f(exporting::stagingFilePath("SSPPREVMARKS.csv"));
+    QFile f(shell::stagingFilePath("SSPPREVMARKS.csv"));
     if (!f.open(QIODevice::ReadOnly)) return "<none>";
     return QString::fromLatin1(f.readAll());
   }

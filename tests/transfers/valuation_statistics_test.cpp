@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cluster_fixture.h"
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "support/dbf_fixture.h"
 
 using namespace zemra;
@@ -24,12 +24,12 @@ const QList<DbfField> kFields = {{"FQPCODE", 'C', 10}, {"FPACKET", 'C', 10}, {"F
 class ValuationStatisticsTest : public test::TransfersMainTest {
  protected:
   void source(const QList<QVariantList>& rows) {
-    QDir().mkpath(exporting::stagingFolder());
-    test::writeDbf(exporting::stagingFolder(), "mastabu.dbf", kFields, rows);
+    QDir().mkpath(shell::stagingFolder());
+    test::writeDbf(shell::stagingFolder(), "mastabu.dbf", kFields, rows);
   }
   void run() { main_->runCommand("N71"); }
   QString staging() const {
-    QFile f(exporting::stagingFilePath("TMPTABU.csv"));
+    QFile f(shell::stagingFilePath("TMPTABU.csv"));
     if (!f.open(QIODevice::ReadOnly)) return "<none>";
     return QString::fromLatin1(f.readAll());
   }
@@ -89,11 +89,11 @@ TEST_F(ValuationStatisticsTest, EndsOfARun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Dialogs::reset();
-    QDir(exporting::stagingFolder()).removeRecursively();
+    QDir(shell::stagingFolder()).removeRecursively();
     c.prepare();
     // A file of an earlier run is gone whatever the outcome.
-    if (QDir(exporting::stagingFolder()).exists()) {
-      QFile old(exporting::stagingFilePath("TMPTABU.csv"));
+    if (QDir(shell::stagingFolder()).exists()) {
+      QFile old(shell::stagingFilePath("TMPTABU.csv"));
       old.open(QIODevice::WriteOnly);
       old.write("OLD\r\n");
     }

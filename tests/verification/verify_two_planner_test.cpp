@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QMap>
 
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 #include "verification/planner_qp_statistics.h"
 #include "verification/verify_two_window.h"
 #include "verify_two_support.h"
@@ -147,8 +147,8 @@ TEST_F(VerifyTwoQpUploadTest, UpdatesKnownPapersAddsNewPapersAndBoards) {
   open();
   shown();
   placeWorkbook();
-  QFile stale(exporting::stagingFilePath("QPST999.csv"));
-  QDir().mkpath(exporting::stagingFolder());
+  QFile stale(shell::stagingFilePath("QPST999.csv"));
+  QDir().mkpath(shell::stagingFolder());
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
   answer(Answer::Ok);
@@ -156,7 +156,7 @@ TEST_F(VerifyTwoQpUploadTest, UpdatesKnownPapersAddsNewPapersAndBoards) {
   EXPECT_EQ(shown().mid(1), QStringList{"Uploaded Successfully!!"});
   EXPECT_EQ(lastIcon(), Icon::Information);
   EXPECT_EQ(opened_, workbookPath_);
-  EXPECT_FALSE(QFile::exists(exporting::stagingFilePath("QPST999.csv")));
+  EXPECT_FALSE(QFile::exists(shell::stagingFilePath("QPST999.csv")));
   EXPECT_EQ(captions_, (QStringList{"Creating CSV file...QPCode : QP01", "Creating CSV file...QPCode : QP02",
                                     "CSV uploading in progress...", "CSV uploading completed...",
                                     "Upload QP Statistics"}));
@@ -170,7 +170,7 @@ TEST_F(VerifyTwoQpUploadTest, UpdatesKnownPapersAddsNewPapersAndBoards) {
             (std::vector<QStringList>{{"B1", "BOARD ONE", "DR X", "F"}, {"B2", "B2", "", "F"}}));
   // The apostrophe of a name reaches the load file as a backquote.
   EXPECT_EQ(scalar("select fsubname from tmpmasqpscrcnt where fqpcode = 'QP01'"), "HISTORY OF INDIA`S PAST");
-  QFile load(exporting::stagingFilePath("TMPQP.csv"));
+  QFile load(shell::stagingFilePath("TMPQP.csv"));
   ASSERT_TRUE(load.open(QIODevice::ReadOnly));
   EXPECT_EQ(load.readAll(),
             QByteArray("QP01|HISTORY OF INDIA`S PAST|80|2026-03-02|FN|B1|10|9|3|12|2|UG|F\r\n"
@@ -183,7 +183,7 @@ TEST_F(VerifyTwoQpUploadTest, AnEmptyFirstRowStillRunsTheStatements) {
   answer(Answer::Ok);
   upload().run();
   EXPECT_EQ(dialogs::Dialogs::shownTexts().last(), "Uploaded Successfully!!");
-  EXPECT_EQ(QFileInfo(exporting::stagingFilePath("TMPQP.csv")).size(), 0);
+  EXPECT_EQ(QFileInfo(shell::stagingFilePath("TMPQP.csv")).size(), 0);
   EXPECT_EQ(scalar("select count(*) from tmpmasqpscrcnt"), "0");
   EXPECT_EQ(scalar("select count(*) from masqp"), "1");
 }

@@ -4,8 +4,8 @@
 
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -58,7 +58,7 @@ bool writeStagingFile(AppExportContext& ctx, const QString& path) {
             year = optionsColumn(rows, "fyear", true), examtype = optionsColumn(rows, "fexamtype", true);
   const bool alt = !in.altDegree.trimmed().isEmpty();
 
-  PipeFileWriter out(path);
+  shell::PipeFileWriter out(path);
   RowProgress progress = ctx.beginRows(total);
   const QString captionStem = QStringLiteral("Export Utility . . . Processing Canddet...");
   QString caption = ctx.progress.caption();
@@ -163,7 +163,7 @@ void exportCanddet(AppExportContext& ctx) {
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
   ctx.openFolder();
 
-  const QString path = stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
+  const QString path = shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
   if (!writeStagingFile(ctx, path)) return;
   ctx.progress.setCaption(QStringLiteral("Exporting to Web canddet"));
 
@@ -179,8 +179,8 @@ void exportCanddet(AppExportContext& ctx) {
     // transaction can take back (a truncate would commit).
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
     removeUnprotected(ctx, db, codes);
-    loadPipeFile(db, path, QStringLiteral("canddet"), kColumns);
-    loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
+    shell::loadPipeFile(db, path, QStringLiteral("canddet"), kColumns);
+    shell::loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));

@@ -3,10 +3,10 @@
 #include <QDate>
 #include <QStringList>
 
-#include "export/pipe_file.h"
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -181,9 +181,9 @@ void exportCandsum(AppExportContext& ctx) {
   if (total == 0) return;
 
   const WorkColumns w = columnsOf(rows);
-  const QString path = stagingFilePath(QStringLiteral("CANDSUMEXP.csv"));
+  const QString path = shell::stagingFilePath(QStringLiteral("CANDSUMEXP.csv"));
   {
-    PipeFileWriter out(path);
+    shell::PipeFileWriter out(path);
     RowProgress progress = ctx.beginRows(total);
     const QString captionStem = QStringLiteral("Export Utility . . . Processing Candsum...");
     QString caption = ctx.progress.caption();
@@ -208,8 +208,8 @@ void exportCandsum(AppExportContext& ctx) {
     createTemporaryCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"));
 
   // New keys first, then the work table that drives the merges.
-  loadPipeFile(db, path, QStringLiteral("candsum"), kColumns);
-  loadPipeFile(db, path, QStringLiteral("tmpcandsum"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("candsum"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("tmpcandsum"), kColumns);
   mergeIntoCandsum(ctx);
 
   if (permanent)

@@ -2,9 +2,10 @@
 
 #include <QFile>
 
-#include "export/export_error.h"
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
+#include "shell/college_logins.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -32,15 +33,11 @@ class RemoveWhenDone {
 
 }  // namespace
 
-QString collegeLoginKeyWord() {
-  return shell::session().install.value(QStringLiteral("CollegeLogins"), QStringLiteral("InitialKeyWord"));
-}
-
 void exportColleges(AppExportContext& ctx) {
   const AppExportInputs& in = ctx.in;
-  const QString keyWord = collegeLoginKeyWord();
+  const QString keyWord = shell::collegeLoginKeyWord();
   if (keyWord.trimmed().isEmpty())
-    throw ExportError(QStringLiteral(
+    throw shell::RunError(QStringLiteral(
         "The initial key of college logins is not set up ([CollegeLogins] InitialKeyWord in "
         "ZemraInstall.ini). No college was exported."));
 
@@ -56,10 +53,10 @@ void exportColleges(AppExportContext& ctx) {
     QStringList codes;
     codes.reserve(int(total));
     RowProgress rows = ctx.beginRows(total);
-    PipeFileWriter colleges(stagingFilePath(QStringLiteral("COLLEGEEXP.csv")),
-                            Backquoted::fields({kCollegeNameField}));
+    shell::PipeFileWriter colleges(shell::stagingFilePath(QStringLiteral("COLLEGEEXP.csv")),
+                            shell::Backquoted::fields({kCollegeNameField}));
     QString caption = ctx.progress.caption();
-    auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+    auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
     while (c.next()) {
       const QString code = t("fcollcode");
       const QString name = t("fcollname");
@@ -75,14 +72,14 @@ void exportColleges(AppExportContext& ctx) {
     colleges.close();
     rows.finish();
     ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("college"));
-    loadPipeFile(db, colleges.path(), QStringLiteral("college"), kCollegeColumns);
+    shell::loadPipeFile(db, colleges.path(), QStringLiteral("college"), kCollegeColumns);
 
     // Logins: a record without a college code gets none (its key would be the
     // fixed word alone, shared by every such record).
     RowProgress loginRows = ctx.beginRows(total);
-    const QString loginPath = stagingFilePath(QStringLiteral("COLLUSER.csv"));
+    const QString loginPath = shell::stagingFilePath(QStringLiteral("COLLUSER.csv"));
     RemoveWhenDone removeLogins(loginPath);
-    PipeFileWriter logins(loginPath);
+    shell::PipeFileWriter logins(loginPath);
     for (const QString& code : codes) {
       if (!code.trimmed().isEmpty()) {
         caption = QStringLiteral("Export Utility . . . Proceesing User File ") + code;
@@ -94,7 +91,7 @@ void exportColleges(AppExportContext& ctx) {
     }
     logins.close();
     loginRows.finish();
-    loadPipeFile(db, loginPath, QStringLiteral("s_sysdb"), kLoginColumns);
+    shell::loadPipeFile(db, loginPath, QStringLiteral("s_sysdb"), kLoginColumns);
   }
 
   // College codes of the registrations, for the run's degrees only.

@@ -13,8 +13,5 @@ namespace zemra::exporting {
 // registrations of the listed degrees and the register-number range.
 void exportColleges(AppExportContext& ctx);
 
-// The fixed word that begins a new login's initial key: the installation
-// setting [CollegeLogins] InitialKeyWord of ZemraInstall.ini.
-QString collegeLoginKeyWord();
 
 }  // namespace zemra::exporting

@@ -1,8 +1,8 @@
 #include "export/phases/degrees.h"
 
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -30,7 +30,7 @@ void exportDegrees(AppExportContext& ctx) {
     if (total == 0) return;  // nothing staged; the degree list stays empty
 
     RowProgress rows = ctx.beginRows(total);
-    PipeFileWriter out(stagingFilePath(QStringLiteral("DEGREEEXP.csv")));
+    shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("DEGREEEXP.csv")));
     path = out.path();
     QString caption = ctx.progress.caption();
     while (c.next()) {
@@ -41,14 +41,14 @@ void exportDegrees(AppExportContext& ctx) {
         const QString exam = c.text(QStringLiteral("fexamno"));
         caption = QStringLiteral("Export Utility . . . Proceesing Degree File ") + degree +
                   QStringLiteral(" - ") + exam;
-        const QString year = fieldText(c.value(QStringLiteral("fyear")));
-        const QString examType = fieldText(c.value(QStringLiteral("fexamtype")));
+        const QString year = shell::fieldText(c.value(QStringLiteral("fyear")));
+        const QString examType = shell::fieldText(c.value(QStringLiteral("fexamtype")));
         out.writeRow(QStringList{alt ? in.altDegree : degree,
-                                 fieldText(c.value(QStringLiteral("fdescpn"))),
+                                 shell::fieldText(c.value(QStringLiteral("fdescpn"))),
                                  exam,
-                                 fieldText(c.value(QStringLiteral("fexamname"))),
-                                 fieldText(c.value(QStringLiteral("ftotsub"))),
-                                 fieldText(c.value(QStringLiteral("ffaculty"))),
+                                 shell::fieldText(c.value(QStringLiteral("fexamname"))),
+                                 shell::fieldText(c.value(QStringLiteral("ftotsub"))),
+                                 shell::fieldText(c.value(QStringLiteral("ffaculty"))),
                                  year,
                                  examType,
                                  year,
@@ -66,7 +66,7 @@ void exportDegrees(AppExportContext& ctx) {
   ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("degree"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpdegree"), QStringLiteral("degree"));
-  loadPipeFile(db, path, QStringLiteral("tmpdegree"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("tmpdegree"), kColumns);
 
   const QVariantList params = boundValues(codes);
   const QString inList = placeholders(codes.size());
@@ -81,7 +81,7 @@ void exportDegrees(AppExportContext& ctx) {
                     "and degree.fdegree in(") +
                     inList + QStringLiteral(") and instr(?, degree.fexamno) > 0"),
                 params + QVariantList{in.examLetters});
-  loadPipeFile(db, path, QStringLiteral("degree"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("degree"), kColumns);
   shell::runSql(db, QStringLiteral("update degree set fdbtype = 'D' where fdegree in(") + inList +
                         QStringLiteral(")"),
                 params);

@@ -4,10 +4,10 @@
 #include <QDateTime>
 
 #include "export/app_export_context.h"
-#include "export/export_error.h"
-#include "export/pipe_file.h"
 #include "platform/dbase/error.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 
 namespace zemra::exporting {
 
@@ -39,7 +39,7 @@ QVariantList boundValues(const QStringList& codes) {
 QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption) {
   const QStringList codes = degreeListCodes(ctx.degreeList);
   if (codes.isEmpty())
-    throw ExportError(QStringLiteral("The degree list is empty: tick \"Degree\" too, with degrees in "
+    throw shell::RunError(QStringLiteral("The degree list is empty: tick \"Degree\" too, with degrees in "
                                      "the degree range, to export %1. Nothing of %1 was exported.")
                           .arg(phaseCaption));
   return codes;
@@ -62,12 +62,12 @@ QString stagedDate(const QVariant& value) {
   if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
   if (value.typeId() == QMetaType::QDateTime)
     return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
-  const QString text = fieldText(value);
+  const QString text = shell::fieldText(value);
   if (text.trimmed().isEmpty()) return {};
   const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
   return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text;
 }
 
-QString stagedFlag(const QVariant& value) { return fieldText(value).left(1); }
+QString stagedFlag(const QVariant& value) { return shell::fieldText(value).left(1); }
 
 }  // namespace zemra::exporting

@@ -25,7 +25,7 @@ QVariantList boundValues(const QStringList& codes);
 // The codes of the run's degree list, for a phase that restricts its web
 // statements to them. An empty list would leave those statements with nothing
 // to match (or refused), so the phase stops here, before it changes anything,
-// with a message that names it ("the subjects"): throws ExportError.
+// with a message that names it ("the subjects"): throws shell::RunError.
 QStringList requireDegreeList(const AppExportContext& ctx, const QString& phaseCaption);
 
 // The index of an office query's column, named without regard to letter case;

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "export/export_error.h"
 #include "export/phases/photos_store.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
 #include "platform/dbase/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/encoding/codepage.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -23,11 +23,11 @@ using dialogs::Dialogs;
 // Busy cursor from the start of the update to every end of it.
 class BusyWhile {
  public:
-  explicit BusyWhile(ProgressSink& p) : p_(p) { p_.setBusy(true); }
+  explicit BusyWhile(shell::ProgressSink& p) : p_(p) { p_.setBusy(true); }
   ~BusyWhile() { p_.setBusy(false); }
 
  private:
-  ProgressSink& p_;
+  shell::ProgressSink& p_;
 };
 
 // A place the installation names under [PhotoStore]. The office's own form
@@ -57,7 +57,7 @@ struct PhotoScan {
 // read-only ones too), then walks its subfolders. Each line is the file's path
 // below the root's parent, a comma, and the same path with the root replaced
 // by "student_photos\wexlin".
-PhotoScan scanPhotoFolder(const QString& folder, const QString& root, QFile& out, ProgressSink& progress) {
+PhotoScan scanPhotoFolder(const QString& folder, const QString& root, QFile& out, shell::ProgressSink& progress) {
   PhotoScan scan;
   const QDir dir(folder);
   const QFileInfoList files =
@@ -70,7 +70,7 @@ PhotoScan scanPhotoFolder(const QString& folder, const QString& root, QFile& out
                          QStringLiteral("student_photos\\wexlin\\") + officeRelative(root, f.absoluteFilePath()) +
                          QStringLiteral("\r\n");
     if (out.write(encoding::toCodePage(line)) < 0)
-      throw ExportError(QStringLiteral("The photo list could not be written: ") +
+      throw shell::RunError(QStringLiteral("The photo list could not be written: ") +
                         QDir::toNativeSeparators(out.fileName()));
     progress.yieldToWindow();
   }
@@ -95,17 +95,17 @@ void copyPhoto(const QString& from, const QString& to) {
   const QString realFrom = QFileInfo(from).canonicalFilePath();
   if (!realFrom.isEmpty() && realFrom == QFileInfo(to).canonicalFilePath()) return;
   if (QFile::exists(to) && !QFile::remove(to))
-    throw ExportError(QStringLiteral("The photo could not be replaced: ") + QDir::toNativeSeparators(to));
+    throw shell::RunError(QStringLiteral("The photo could not be replaced: ") + QDir::toNativeSeparators(to));
   if (!QFile::copy(from, to))
-    throw ExportError(QStringLiteral("The photo could not be copied to ") + QDir::toNativeSeparators(to));
+    throw shell::RunError(QStringLiteral("The photo could not be copied to ") + QDir::toNativeSeparators(to));
 }
 
 void runUpdate(const QStringList& files, const QString& sourceFolder, const PhotoStorePath& store,
-               ProgressSink& progress) {
+               shell::ProgressSink& progress) {
   // The store's folder first: a folder that cannot be made, or that leads out
   // of the store, stops the update before anything is written.
   QString why;
-  if (!files.isEmpty() && !store.createLocalFolder(&why)) throw ExportError(why);
+  if (!files.isEmpty() && !store.createLocalFolder(&why)) throw shell::RunError(why);
 
   const QSqlDatabase db = shell::mainConnection();
   dropTemporaryTable(db, QStringLiteral("tmpphotos_tmp"));
@@ -114,7 +114,7 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
   createIndex(db, QStringLiteral("tmpphotos_tmp_idx"), QStringLiteral("tmpphotos_tmp"),
               QStringLiteral("fregno"));
 
-  PipeFileWriter out(stagingFilePath(QStringLiteral("phupd.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("phupd.csv")));
   progress.setProgressVisible(true);
   progress.setProgress(0);
   RowProgress rows(progress, files.size());
@@ -127,7 +127,7 @@ void runUpdate(const QStringList& files, const QString& sourceFolder, const Phot
   out.close();
   rows.finish();
 
-  loadPipeFile(db, out.path(), QStringLiteral("tmpphotos_tmp"), QStringLiteral("fregno,fphotopath,fdeleted"));
+  shell::loadPipeFile(db, out.path(), QStringLiteral("tmpphotos_tmp"), QStringLiteral("fregno,fphotopath,fdeleted"));
   shell::runSql(db, QStringLiteral("update student, tmpphotos_tmp x set student.fphotopath = x.fphotopath "
                                    "where student.fregno = x.fregno"));
   dropTemporaryTable(db, QStringLiteral("tmpphotos_tmp"));
@@ -139,7 +139,7 @@ QString photoStoreRoot() {
   return installedFolder(QStringLiteral("Root"), QStringLiteral("d:\\student_photos"));
 }
 
-void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {
+void updatePhotos(const PhotoUpdateInputs& in, shell::ProgressSink& progress) {
   PhotoStorePath store;
   QString why;
   if (!PhotoStorePath::parse(in.storePath, photoStoreRoot(), &store, &why)) {
@@ -162,7 +162,7 @@ void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {
   } catch (const shell::SqlFailure& e) {
     Dialogs::warning(e.description());
     return;
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::warning(e.message());
     return;
   }
@@ -170,7 +170,7 @@ void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress) {
   Dialogs::warning(QStringLiteral("Updated!!"));
 }
 
-void listPhotos(ProgressSink& progress) {
+void listPhotos(shell::ProgressSink& progress) {
   const QString root = installedFolder(QStringLiteral("ListingRoot"), QStringLiteral("e:\\student_photos"));
   const QString listPath = installedFolder(QStringLiteral("ListingFile"), QStringLiteral("e:\\photos.csv"));
   if (root.isEmpty() || listPath.isEmpty()) {
@@ -189,7 +189,7 @@ void listPhotos(ProgressSink& progress) {
   }
   try {
     if (QFileInfo(root).isDir()) scanPhotoFolder(root, root, out, progress);
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::warning(e.message());
   }
   out.close();

@@ -16,10 +16,10 @@ struct PhotoUpdateInputs {
 // Export_Data_Photosupd. The store path must stay below the photo store root
 // (photoStoreRoot()); a path that would leave it is refused with a message and
 // nothing is copied or changed. Shows its own messages ("Updated!!").
-void updatePhotos(const PhotoUpdateInputs& in, ProgressSink& progress);
+void updatePhotos(const PhotoUpdateInputs& in, shell::ProgressSink& progress);
 // The local photo store's root: the installation setting [PhotoStore] Root.
 QString photoStoreRoot();
 // Export_Data_Photos: the photo listing no command invokes.
-void listPhotos(ProgressSink& progress);
+void listPhotos(shell::ProgressSink& progress);
 
 }  // namespace zemra::exporting

@@ -2,8 +2,8 @@
 
 #include "export/phases/degrees_shared.h"
 #include "export/phases/students_serials.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -39,11 +39,11 @@ void exportStudents(AppExportContext& ctx) {
 
     RowProgress rows = ctx.beginRows(total);
     // Names, caste and sex (twice) have their "'" turned into "`".
-    PipeFileWriter out(stagingFilePath(QStringLiteral("STUDENTEXP.csv")),
-                       Backquoted::fields({5, 6, 7, 8, 9, 10}));
+    shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("STUDENTEXP.csv")),
+                       shell::Backquoted::fields({5, 6, 7, 8, 9, 10}));
     path = out.path();
     QString caption = ctx.progress.caption();
-    auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+    auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
     while (c.next()) {
       const QString regno = t("fregno");
       if (!regno.trimmed().isEmpty()) {
@@ -66,7 +66,7 @@ void exportStudents(AppExportContext& ctx) {
   ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("student"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
-  loadPipeFile(db, path, QStringLiteral("tmpstudent"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("tmpstudent"), kColumns);
 
   const QVariantList degrees = boundValues(codes);
   const QString inList = placeholders(codes.size());
@@ -84,7 +84,7 @@ void exportStudents(AppExportContext& ctx) {
           "and student.fregno = tmpstudent.fregno and student.fdegree in(") +
           inList + QStringLiteral(") and student.fregno between ? and ?"),
       degrees + QVariantList{in.regFrom, in.regTo});
-  loadPipeFile(db, path, QStringLiteral("student"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("student"), kColumns);
 
   if (in.updatePhoto) {
     // Each link writes only into an empty target: a value once set stays.

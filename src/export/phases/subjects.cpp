@@ -1,8 +1,8 @@
 #include "export/phases/subjects.h"
 
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -34,12 +34,12 @@ void exportSubjects(AppExportContext& ctx) {
     if (total == 0) return;
 
     RowProgress rows = ctx.beginRows(total);
-    PipeFileWriter out(stagingFilePath(QStringLiteral("SUBJECTEXP.csv")),
-                       Backquoted::fields({kSubjectNameField}));
+    shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("SUBJECTEXP.csv")),
+                       shell::Backquoted::fields({kSubjectNameField}));
     path = out.path();
     QString caption = ctx.progress.caption();
     auto v = [&c](const char* name) { return c.value(QString::fromLatin1(name)); };
-    auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+    auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
     while (c.next()) {
       const QString degree = t("fdegree");
       if (!degree.trimmed().isEmpty()) {
@@ -75,7 +75,7 @@ void exportSubjects(AppExportContext& ctx) {
   ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("subject"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpsubject"), QStringLiteral("subject"));
-  loadPipeFile(db, path, QStringLiteral("tmpsubject"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("tmpsubject"), kColumns);
   const QVariantList params = boundValues(codes) << in.examLetters;
   // Dates and times of existing rows stay as they are: they reach the web only
   // with the rows the second load adds.
@@ -94,7 +94,7 @@ void exportSubjects(AppExportContext& ctx) {
           "and subject.fdegree in(") +
           placeholders(codes.size()) + QStringLiteral(") and instr(?, subject.fexamno) > 0"),
       params);
-  loadPipeFile(db, path, QStringLiteral("subject"), kColumns);
+  shell::loadPipeFile(db, path, QStringLiteral("subject"), kColumns);
   dropTemporaryTable(db, QStringLiteral("tmpsubject"));
   ctx.closeFolder();
 }

@@ -1,10 +1,10 @@
 #include "export/phases/timetable.h"
 
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/work_tables.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
 
 namespace zemra::exporting {
 namespace {
@@ -27,17 +27,17 @@ void exportTimetable(AppExportContext& ctx) {
     const qint64 total = c.rowCount();
     if (total > 0) {
       RowProgress rows = ctx.beginRows(total);
-      PipeFileWriter out(stagingFilePath(QStringLiteral("MASQPEXP.csv")),
-                         Backquoted::fields({kSubjectNameField}));
+      shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("MASQPEXP.csv")),
+                         shell::Backquoted::fields({kSubjectNameField}));
       QString caption = ctx.progress.caption();
       while (c.next()) {
-        const QString code = fieldText(c.value(QStringLiteral("fqpcode")));
+        const QString code = shell::fieldText(c.value(QStringLiteral("fqpcode")));
         if (!code.trimmed().isEmpty()) {
           caption = QStringLiteral("Export Utility . . . Proceesing masqp File ") + code;
-          const QString maxMarks = fieldText(c.value(QStringLiteral("fsmaxmarks")));
-          const QString time = fieldText(c.value(QStringLiteral("fexamtime")));
-          out.writeRow(QStringList{code, fieldText(c.value(QStringLiteral("fsubname"))),
-                                   fieldText(c.value(QStringLiteral("fssubname"))), maxMarks, maxMarks,
+          const QString maxMarks = shell::fieldText(c.value(QStringLiteral("fsmaxmarks")));
+          const QString time = shell::fieldText(c.value(QStringLiteral("fexamtime")));
+          out.writeRow(QStringList{code, shell::fieldText(c.value(QStringLiteral("fsubname"))),
+                                   shell::fieldText(c.value(QStringLiteral("fssubname"))), maxMarks, maxMarks,
                                    stagedDate(c.value(QStringLiteral("fexamdate"))),
                                    time.trimmed().isEmpty() ? QString() : time, QStringLiteral("F")});
         }
@@ -50,7 +50,7 @@ void exportTimetable(AppExportContext& ctx) {
       const QSqlDatabase db = ctx.web();
       dropTemporaryTable(db, QStringLiteral("tmpmasqp"));
       createTemporaryWithColumns(db, QStringLiteral("tmpmasqp"), QStringLiteral("subject"), kColumns);
-      loadPipeFile(db, out.path(), QStringLiteral("tmpmasqp"), kColumns);
+      shell::loadPipeFile(db, out.path(), QStringLiteral("tmpmasqp"), kColumns);
       dropTemporaryTable(db, QStringLiteral("tmpmasqp"));
       written = true;
     }

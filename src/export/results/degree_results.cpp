@@ -3,9 +3,9 @@
 // result date yet also gets today's date and an order stamp of the clock.
 #include <QDateTime>
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -25,9 +25,9 @@ void exportDegreeResults(ResultsExam& exam) {
   if (total == 0) return;
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("resdeg.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("resdeg.csv")));
   QString caption = exam.progress.caption();
-  auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+  auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
   while (c.next()) {
     const QString degree = t("fdegree");
     if (!degree.trimmed().isEmpty()) {
@@ -53,8 +53,8 @@ void exportDegreeResults(ResultsExam& exam) {
   createTemporaryWithColumns(db, kWorkTable, QStringLiteral("degree"), kColumns);
   shell::runSql(db, QStringLiteral("CREATE INDEX tmpresdegree_idx ON tmpresdegree (fdegree, fexamno)"));
   // The new degrees first, so that the updates below reach them too.
-  loadPipeFile(db, out.path(), QStringLiteral("degree"), kColumns);
-  loadPipeFile(db, out.path(), kWorkTable, kColumns);
+  shell::loadPipeFile(db, out.path(), QStringLiteral("degree"), kColumns);
+  shell::loadPipeFile(db, out.path(), kWorkTable, kColumns);
   shell::runSql(db, QStringLiteral(
                         "update degree, tmpresdegree set degree.fdbtype = 'D', "
                         "degree.fresultscheme = tmpresdegree.fresultscheme, "

@@ -1,11 +1,11 @@
 // The mark details of an exam file set (marks per sub-subject) loaded into
 // resmarksdet, then the tabulation codes of the office's TABULATE.DBF (QP
 // code, packet, register code, bundle number) written into those rows.
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "export/results/subject_results.h"
 #include "export/work_tables.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -32,7 +32,7 @@ void loadMarkDetails(ResultsExam& exam) {
   if (total == 0) return;
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("resdet.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("resdet.csv")));
   QString caption = exam.progress.caption();
   auto t = [&c](const char* name) { return c.text(QString::fromLatin1(name)); };
   while (c.next()) {
@@ -51,7 +51,7 @@ void loadMarkDetails(ResultsExam& exam) {
 
   exam.progress.setCaption(QStringLiteral("Exporting to Web ") + exam.examLetter +
                            QStringLiteral(" - resmarksdet"));
-  loadPipeFile(exam.web(), out.path(), QStringLiteral("resmarksdet"),
+  shell::loadPipeFile(exam.web(), out.path(), QStringLiteral("resmarksdet"),
                QStringLiteral("fregno, fdegree, fscheme, fexamno, fsubcode, fssubname, fmarks, fyear, fexamtype, fdeleted"));
   exam.closeFolder();
 }
@@ -78,7 +78,7 @@ void loadTabulationCodes(ResultsExam& exam) {
   if (total == 0) return;
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("restab.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("restab.csv")));
   QString caption = exam.progress.caption();
   // Columns by position: the join names fdegree and fsubcode in both tables.
   auto t = [&c](int column) { return c.text(column); };
@@ -104,7 +104,7 @@ void loadTabulationCodes(ResultsExam& exam) {
                         " fsubcode varchar(5), fregcode varchar(20), fqpcode varchar(10), fpacket varchar(4),"
                         " fexregno varchar(10), fdeleted varchar(1))"));
   shell::runSql(db, QStringLiteral("CREATE INDEX tmprestab_idx ON tmprestab (fdegree, fexamno, fregno, fsubcode)"));
-  loadPipeFile(db, out.path(), QStringLiteral("tmprestab"),
+  shell::loadPipeFile(db, out.path(), QStringLiteral("tmprestab"),
                QStringLiteral("fdegree, fexamno, fregno, fsubcode, fregcode, fqpcode, fpacket, fexregno, fdeleted"));
   shell::runSql(db,
                 QStringLiteral("update resmarksdet a, tmprestab b set a.fqpcode = b.fqpcode, a.fpacket = b.fpacket,"

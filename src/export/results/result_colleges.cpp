@@ -1,7 +1,7 @@
 // Result colleges: the colleges of the exam file set that the web database
 // does not hold yet. Existing colleges are never changed.
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
+#include "shell/pipe_file.h"
 
 namespace zemra::exporting::results {
 
@@ -14,16 +14,16 @@ void exportResultColleges(ResultsExam& exam) {
 
   RowProgress rows = exam.beginRows(total);
   // The name and the town have their "'" turned into "`".
-  PipeFileWriter out(stagingFilePath(QStringLiteral("rescol.csv")), Backquoted::fields({1, 2}));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("rescol.csv")), shell::Backquoted::fields({1, 2}));
   QString caption = exam.progress.caption();
   while (c.next()) {
-    const QString code = fieldText(c.value(QStringLiteral("fcollcode")));
+    const QString code = shell::fieldText(c.value(QStringLiteral("fcollcode")));
     if (!code.trimmed().isEmpty()) {
       caption = QStringLiteral("Export Utility . . . Processing rescollege...") + exam.examLetter +
                 QStringLiteral(" - ") + code;
-      const QString name = fieldText(c.value(QStringLiteral("fcollname")));
+      const QString name = shell::fieldText(c.value(QStringLiteral("fcollname")));
       if (!name.trimmed().isEmpty())
-        out.writeRow(QStringList{code, name, fieldText(c.value(QStringLiteral("ftown"))), QStringLiteral("F")});
+        out.writeRow(QStringList{code, name, shell::fieldText(c.value(QStringLiteral("ftown"))), QStringLiteral("F")});
     }
     rows.step(caption);
   }
@@ -31,7 +31,7 @@ void exportResultColleges(ResultsExam& exam) {
   rows.finish();
 
   exam.progress.setCaption(QStringLiteral("Exporting to Web ") + exam.examLetter + QStringLiteral(" - college"));
-  loadPipeFile(exam.web(), out.path(), QStringLiteral("college"), QStringLiteral("fcollcode, fcollname, ftown, fdeleted"));
+  shell::loadPipeFile(exam.web(), out.path(), QStringLiteral("college"), QStringLiteral("fcollcode, fcollname, ftown, fdeleted"));
   exam.closeFolder();
 }
 

@@ -7,12 +7,12 @@
 #include <QDate>
 #include <QHash>
 
-#include "export/export_error.h"
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/results/results_exam.h"
 #include "export/results/revaluation_fees.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -45,8 +45,8 @@ QHash<QString, QString> revaluationCases(ResultsExam& exam) {
       QStringLiteral("select fregno, fcorrtype from mresult where fdegree = ? and fexamno = ? and fcorrtype = 'RV'"),
       {exam.examDegree, exam.examLetter});
   while (c.next()) {
-    const QString key = fieldText(c.value(0)).toUpper();
-    if (!cases.contains(key)) cases.insert(key, fieldText(c.value(1)));
+    const QString key = shell::fieldText(c.value(0)).toUpper();
+    if (!cases.contains(key)) cases.insert(key, shell::fieldText(c.value(1)));
   }
   return cases;
 }
@@ -59,18 +59,18 @@ void exportResultFees(ResultsExam& exam, const QString& studentSql, const QVaria
   const qint64 total = c.rowCount();
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("rvstud.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("rvstud.csv")));
   QString caption = exam.progress.caption();
   const RevaluationFees& fees = exam.fees;
   const RevaluationDays& days = exam.days;
   const QStringList feeTexts{plainNumber(fees.rv), plainNumber(fees.rt), plainNumber(fees.xerox),
                              plainNumber(fees.cv), plainNumber(fees.ri)};
-  auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+  auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
   while (c.next()) {
     const QString regno = t("fregno");
     const QVariant firstValue = c.value(QStringLiteral("ffirstdate"));
     const bool skip = regno.trimmed().isEmpty() ||
-                      (!firstValue.isNull() && fieldText(firstValue).trimmed().isEmpty());
+                      (!firstValue.isNull() && shell::fieldText(firstValue).trimmed().isEmpty());
     if (!skip) {
       const QString college = t("fcollcode");
       caption = QStringLiteral("Export Utility . . . Processing Student Fee...") + exam.examLetter +
@@ -79,9 +79,9 @@ void exportResultFees(ResultsExam& exam, const QString& studentSql, const QVaria
       const QString corrType = cases.value(regno.toUpper());
       const QString resultDate = stagedDate(firstValue);
       QStringList line{exam.lineDegree(t("fdegree")), t("fexamno"), regno, college, resultDate};
-      if (!fieldText(firstValue).isEmpty() && corrType.isEmpty()) {
+      if (!shell::fieldText(firstValue).isEmpty() && corrType.isEmpty()) {
         const QDate first = QDate::fromString(resultDate, QStringLiteral("yyyy-MM-dd"));
-        if (!first.isValid()) throw ExportError(QStringLiteral("Type mismatch"));
+        if (!first.isValid()) throw shell::RunError(QStringLiteral("Type mismatch"));
         const QString fallback = stagedDate(c.value(QStringLiteral("frvrtdate")));
         line << lastDate(fees.rv, days.rv, first, fallback) << lastDate(fees.rt, days.rt, first, fallback)
              << lastDate(fees.xerox, days.xr, first, fallback) << lastDate(fees.cv, days.cv, first, fallback)
@@ -100,7 +100,7 @@ void exportResultFees(ResultsExam& exam, const QString& studentSql, const QVaria
   exam.progress.setCaption(QStringLiteral("Exporting to Web ") + exam.examLetter + QStringLiteral(" - res_fee"));
   const QSqlDatabase db = exam.web();
   createTemporaryCopy(db, QStringLiteral("tmpres_fee"), QStringLiteral("res_fee"));
-  loadPipeFile(db, out.path(), QStringLiteral("tmpres_fee"), kColumns);
+  shell::loadPipeFile(db, out.path(), QStringLiteral("tmpres_fee"), kColumns);
   // An existing row without a result date takes every value of a line that has one.
   shell::runSql(db, QStringLiteral(
                         "update res_fee a, tmpres_fee b set a.fresultdate = b.fresultdate, "
@@ -120,7 +120,7 @@ void exportResultFees(ResultsExam& exam, const QString& studentSql, const QVaria
                           "update res_fee a, tmpres_fee b set a.frvlastdate = null, a.frtlastdate = null, "
                           "a.fcvlastdate = null, a.fxeroxlastdate = null where ") +
                           kKeyJoin + QStringLiteral(" and (a.fcorrtype = 'RI' or a.fcorrtype = 'RV')"));
-  loadPipeFile(db, out.path(), QStringLiteral("res_fee"), kColumns);
+  shell::loadPipeFile(db, out.path(), QStringLiteral("res_fee"), kColumns);
   dropTemporaryTable(db, QStringLiteral("tmpres_fee"));
   exam.closeFolder();
 }

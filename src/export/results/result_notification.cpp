@@ -8,7 +8,7 @@
 
 namespace zemra::exporting::results {
 
-void pushResultNotification(ProgressSink& progress) {
+void pushResultNotification(shell::ProgressSink& progress) {
   const shell::Session& s = shell::session();
   const QString& code = s.profile.instCode;
   const bool notifies = code == QLatin1String("008") ||

@@ -2,10 +2,10 @@
 // register-number ranges (with "RV Only", only those with a revaluation row)
 // in `student`; new students are added, existing ones take the names and the
 // college of the file. Their fee lines follow on the same candidate list.
-#include "export/pipe_file.h"
 #include "export/results/result_fees.h"
 #include "export/results/results_steps.h"
 #include "export/work_tables.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -34,9 +34,9 @@ void exportResultStudents(ResultsExam& exam) {
 
     RowProgress rows = exam.beginRows(total);
     // The three names have their "'" turned into "`".
-    PipeFileWriter out(stagingFilePath(QStringLiteral("rvstud.csv")), Backquoted::fields({4, 5, 6}));
+    shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("rvstud.csv")), shell::Backquoted::fields({4, 5, 6}));
     QString caption = exam.progress.caption();
-    auto t = [&c](const char* name) { return fieldText(c.value(QString::fromLatin1(name))); };
+    auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
     while (c.next()) {
       const QString regno = t("fregno");
       if (!regno.trimmed().isEmpty()) {
@@ -54,9 +54,9 @@ void exportResultStudents(ResultsExam& exam) {
     exam.progress.setCaption(QStringLiteral("Exporting to Web ") + exam.examLetter + QStringLiteral(" - student"));
     const QSqlDatabase db = exam.web();
     // New students first, so that the update below reaches them too.
-    loadPipeFile(db, out.path(), QStringLiteral("student"), kColumns);
+    shell::loadPipeFile(db, out.path(), QStringLiteral("student"), kColumns);
     createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
-    loadPipeFile(db, out.path(), QStringLiteral("tmpstudent"), kColumns);
+    shell::loadPipeFile(db, out.path(), QStringLiteral("tmpstudent"), kColumns);
     shell::runSql(db, QStringLiteral(
                           "update student, tmpstudent set student.fname = tmpstudent.fname, "
                           "student.ffatname = tmpstudent.ffatname, student.fmotname = tmpstudent.fmotname, "

@@ -1,10 +1,10 @@
 // The subjects of an exam file set: new subject rows with their set-up
 // columns, a fresh name for every listed subject, and for institution "027"
 // the credits of SUBJECT.DBF.
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "export/work_tables.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -36,7 +36,7 @@ void subjectPass(ResultsExam& exam, bool credits) {
   if (total == 0) return;
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("ressub.csv")), Backquoted::fields({kSubjectNameField}));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("ressub.csv")), shell::Backquoted::fields({kSubjectNameField}));
   QString caption = exam.progress.caption();
   while (c.next()) {
     const QString degree = c.text(QStringLiteral("fdegree"));
@@ -76,10 +76,10 @@ void subjectPass(ResultsExam& exam, bool credits) {
   dropTemporaryTable(db, kWorkTable);
   createTemporaryWithColumns(db, kWorkTable, QStringLiteral("subject"), columns);
   shell::runSql(db, QStringLiteral("CREATE INDEX tmpressubject_idx ON tmpressubject (fdegree, fexamno, fsubcode)"));
-  loadPipeFile(db, out.path(), kWorkTable, columns);
+  shell::loadPipeFile(db, out.path(), kWorkTable, columns);
   if (!credits) {
     // New subjects first, so that the name update reaches them too.
-    loadPipeFile(db, out.path(), QStringLiteral("subject"), columns);
+    shell::loadPipeFile(db, out.path(), QStringLiteral("subject"), columns);
     shell::runSql(db, QStringLiteral(
                           "update subject, tmpressubject set subject.fsubname = tmpressubject.fsubname "
                           "where subject.fdegree = tmpressubject.fdegree and subject.fexamno = tmpressubject.fexamno "

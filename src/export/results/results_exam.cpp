@@ -5,7 +5,7 @@
 
 namespace zemra::exporting::results {
 
-ResultsExam::ResultsExam(ResultsInputs inputs, ProgressSink& sink)
+ResultsExam::ResultsExam(ResultsInputs inputs, shell::ProgressSink& sink)
     : in(std::move(inputs)), progress(sink) {}
 
 ResultsExam::~ResultsExam() = default;

@@ -11,25 +11,25 @@
 //
 //   dbase::Cursor c = exam.officeQuery(sql, params);  // fresh DBFS connection
 //   qint64 total = c.rowCount(); if (total == 0) return;   // nothing written
-//   PipeFileWriter out(stagingFilePath("resdeg.csv"), Backquoted::...);
+//   shell::PipeFileWriter out(shell::stagingFilePath("resdeg.csv"), shell::Backquoted::...);
 //   RowProgress rows = exam.beginRows(total);   // shows the bar at 0
 //   while (c.next()) { ...; rows.step(caption); }
 //   out.close(); rows.finish();
 //   exam.progress.setCaption("Exporting to Web " + exam.examLetter + " - " + table);
-//   ... loadPipeFile(exam.web(), ...) / merges on exam.web() ...
+//   ... shell::loadPipeFile(exam.web(), ...) / merges on exam.web() ...
 //
 // Rules:
 //   - Values from the window or the office files reach SQL as bound
 //     parameters (on exam.web() and through officeQuery/officeExec); table and
 //     column names come from fixed lists in the step, or from fixed stems and
-//     the exam letter (checkPlainName before use).
+//     the exam letter (shell::checkPlainName before use).
 //   - Every statement to the DBFS copies goes through officeQuery/officeExec,
 //     which upper-case the statement and its text parameters as the office
 //     export always has, on a connection opened anew for each query
 //     (openFolder). A step that needs the folder while its own cursor is open
 //     (the fee lines inside the student step) uses folder() without reopening.
 //   - A step reports failure by throwing: shell::SqlFailure (web database),
-//     dbase::Error (DBFS copies), ExportError (files, names, conversions). It
+//     dbase::Error (DBFS copies), shell::RunError (files, names, conversions). It
 //     never shows an error itself; the run's one error handler does.
 //   - A step that removes web rows which a later step of the same exam file
 //     set reloads may open a transaction on web() and set webTransactionOpen;
@@ -82,13 +82,13 @@ struct RevaluationDays {
 
 class ResultsExam {
  public:
-  ResultsExam(ResultsInputs inputs, ProgressSink& progress);
+  ResultsExam(ResultsInputs inputs, shell::ProgressSink& progress);
   ~ResultsExam();
   ResultsExam(const ResultsExam&) = delete;
   ResultsExam& operator=(const ResultsExam&) = delete;
 
   const ResultsInputs in;
-  ProgressSink& progress;
+  shell::ProgressSink& progress;
 
   // Institution profile of the session.
   QString instCode() const;     // InstCode, compared exactly ("027", ...)

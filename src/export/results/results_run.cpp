@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "export/export_error.h"
-#include "export/folder_lists.h"
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "platform/dbase/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/folder_lists.h"
+#include "shell/pipe_file.h"
 #include "shell/portal_request.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -56,11 +56,11 @@ QStringList examFileSets(const QString& folder) {
   if (folder.isEmpty()) return out;
   const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QString& n : names)
-    if (FileList::matches(n, QStringLiteral("ND*.NET"))) out << n;
+    if (shell::FileList::matches(n, QStringLiteral("ND*.NET"))) out << n;
   return out;
 }
 
-ResultsRun::ResultsRun(ResultsInputs inputs, ProgressSink& progress, QStringList ndFiles,
+ResultsRun::ResultsRun(ResultsInputs inputs, shell::ProgressSink& progress, QStringList ndFiles,
                        std::function<void(int)> selectEntry)
     : progress_(progress),
       ndFiles_(std::move(ndFiles)),
@@ -79,7 +79,7 @@ ResultsEnd ResultsRun::run() {
     handleError(e.description());
   } catch (const dbase::Error& e) {
     handleError(e.message());
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     handleError(e.message());
   } catch (const shell::PortalRequestError& e) {
     handleError(e.description());
@@ -93,7 +93,7 @@ ResultsEnd ResultsRun::run() {
 
 void ResultsRun::runSets() {
   if (!QDir().mkpath(ResultsExam::dbfsFolder()))
-    throw ExportError(QStringLiteral("Path not found: ") + QDir::toNativeSeparators(ResultsExam::dbfsFolder()));
+    throw shell::RunError(QStringLiteral("Path not found: ") + QDir::toNativeSeparators(ResultsExam::dbfsFolder()));
 
   for (int i = 0; i < ndFiles_.size(); ++i) {
     progress_.yieldToWindow();
@@ -127,7 +127,7 @@ bool ResultsRun::copyFile(const QString& name, const QString& copyName) {
   QFile::remove(target);
   QFile file(source);
   if (!file.copy(target))
-    throw ExportError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(source) + QStringLiteral(": ") +
+    throw shell::RunError(QStringLiteral("Cannot copy ") + QDir::toNativeSeparators(source) + QStringLiteral(": ") +
                       file.errorString());
   // The copy is rewritten by the next set: it must not keep a read-only mark of the source.
   QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
@@ -180,11 +180,11 @@ bool ResultsRun::runSet(const QString& ndName) {
                        QStringLiteral(": its results were not exported"));
       return true;
     }
-    exam_.examDegree = fieldText(c.value(QStringLiteral("fdegree")));
-    exam_.examDate = fieldText(c.value(QStringLiteral("fexamdate")));
+    exam_.examDegree = shell::fieldText(c.value(QStringLiteral("fdegree")));
+    exam_.examDate = shell::fieldText(c.value(QStringLiteral("fexamdate")));
     exam_.shortExamDate = ResultsExam::shortDate(exam_.examDate);
-    const QString year = fieldText(c.value(QStringLiteral("fyear")));
-    const QString type = fieldText(c.value(QStringLiteral("fexamtype")));
+    const QString year = shell::fieldText(c.value(QStringLiteral("fyear")));
+    const QString type = shell::fieldText(c.value(QStringLiteral("fexamtype")));
     exam_.closeFolder();
 
     if (!shell::openConnection()) {

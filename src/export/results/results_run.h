@@ -31,7 +31,7 @@ class ResultsRun {
  public:
   // `ndFiles`: the file list's entries ("ND*.NET" in the folder, sorted by
   // name); `selectEntry` shows the entry being processed selected (may be empty).
-  ResultsRun(ResultsInputs inputs, ProgressSink& progress, QStringList ndFiles,
+  ResultsRun(ResultsInputs inputs, shell::ProgressSink& progress, QStringList ndFiles,
              std::function<void(int)> selectEntry = {});
   ~ResultsRun();
 
@@ -50,7 +50,7 @@ class ResultsRun {
   bool runSet(const QString& ndName);
   void handleError(const QString& description);
 
-  ProgressSink& progress_;
+  shell::ProgressSink& progress_;
   QStringList ndFiles_;
   std::function<void(int)> selectEntry_;
   ResultsExam exam_;

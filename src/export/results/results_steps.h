@@ -40,6 +40,6 @@ void exportExaminationDates(ResultsExam& exam);
 // Has the student portal prepare and send the result messages, for the
 // institutions that have them (decides itself from the session's institution
 // profile). Caption through `progress`.
-void pushResultNotification(ProgressSink& progress);
+void pushResultNotification(shell::ProgressSink& progress);
 
 }  // namespace zemra::exporting::results

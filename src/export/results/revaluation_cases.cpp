@@ -2,10 +2,10 @@
 // the exam's candidates in range, listed in the temporary tmpmres on the
 // shared connection, where the subject result step finds the candidates whose
 // earlier results it replaces.
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "export/work_tables.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -24,7 +24,7 @@ void exportRevaluationCases(ResultsExam& exam) {
   if (total == 0) return;
 
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("resmres.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("resmres.csv")));
   while (c.next()) {
     const QString degree = c.text(QStringLiteral("fdegree"));
     const QString letter = c.text(QStringLiteral("fexamno"));
@@ -45,7 +45,7 @@ void exportRevaluationCases(ResultsExam& exam) {
                         "create temporary table tmpmres(fdegree varchar(5), fexamno varchar(1), fregno varchar(10), "
                         "fsubcode varchar(5), fyear varchar(4), fexamtype varchar(1), fdeleted varchar(1), "
                         "INDEX (fdegree, fexamno, fregno, fyear, fexamtype))"));
-  loadPipeFile(db, out.path(), QStringLiteral("tmpmres"),
+  shell::loadPipeFile(db, out.path(), QStringLiteral("tmpmres"),
                QStringLiteral("fdegree, fexamno, fregno, fsubcode, fyear, fexamtype, fdeleted"));
   // tmpmres stays on the shared connection for the subject result step.
 }

@@ -6,9 +6,9 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "export/export_error.h"
 #include "export/results/results_steps.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -23,16 +23,16 @@ QString plainNumber(double value) {
 double feeFromText(const QString& text) {
   bool ok = false;
   const double v = text.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw ExportError(QStringLiteral("Type mismatch"));
+  if (!ok || !std::isfinite(v)) throw shell::RunError(QStringLiteral("Type mismatch"));
   return v;
 }
 
 qint16 dayCountFromText(const QString& text) {
   bool ok = false;
   const double v = text.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw ExportError(QStringLiteral("Type mismatch"));
+  if (!ok || !std::isfinite(v)) throw shell::RunError(QStringLiteral("Type mismatch"));
   const double whole = std::nearbyint(v);  // the default rounding mode: halves to even
-  if (whole < -32768 || whole > 32767) throw ExportError(QStringLiteral("Overflow"));
+  if (whole < -32768 || whole > 32767) throw shell::RunError(QStringLiteral("Overflow"));
   return qint16(whole);
 }
 

@@ -9,11 +9,11 @@ namespace zemra::exporting::results {
 // A fee as the messages, statements and fee lines show it: a whole number
 // without a decimal part, a fraction with its decimals ("500", "250.5", "0").
 QString plainNumber(double value);
-// One typed fee: a number, or ExportError("Type mismatch").
+// One typed fee: a number, or shell::RunError("Type mismatch").
 double feeFromText(const QString& text);
 // One typed day count: a number rounded to a whole one as the office does
-// (halves to even), ExportError("Type mismatch") when it is no number,
-// ExportError("Overflow") outside -32768 to 32767.
+// (halves to even), shell::RunError("Type mismatch") when it is no number,
+// shell::RunError("Overflow") outside -32768 to 32767.
 qint16 dayCountFromText(const QString& text);
 
 }  // namespace zemra::exporting::results

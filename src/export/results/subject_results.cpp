@@ -5,9 +5,9 @@
 // are copied.
 #include "export/results/subject_results.h"
 
-#include "export/pipe_file.h"
 #include "export/results/results_steps.h"
 #include "platform/dbase/folder.h"
+#include "shell/pipe_file.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -120,7 +120,7 @@ void exportSubjectResults(ResultsExam& exam) {
 
   const bool classGroups = exam.instCode() == QLatin1String("027");
   RowProgress rows = exam.beginRows(total);
-  PipeFileWriter out(stagingFilePath(QStringLiteral("resmarks.csv")));
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("resmarks.csv")));
   QString caption = exam.progress.caption();
   auto t = [&c](const char* name) { return c.text(QString::fromLatin1(name)); };
   while (c.next()) {
@@ -175,7 +175,7 @@ void exportSubjectResults(ResultsExam& exam) {
 
   exam.progress.setCaption(QStringLiteral("Exporting to Web ") + exam.examLetter + QStringLiteral(" - resmarks"));
   const QSqlDatabase db = exam.web();
-  loadPipeFile(db, out.path(), QStringLiteral("resmarks"), kColumns);
+  shell::loadPipeFile(db, out.path(), QStringLiteral("resmarks"), kColumns);
 
   // A withheld result ends the candidate's revaluation request.
   shell::runSql(db, QStringLiteral(

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "export/export_error.h"
-#include "export/phases/colleges.h"
 #include "export/phases/degrees_shared.h"
-#include "export/pipe_file.h"
 #include "export/setup/setup_table.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/college_logins.h"
 #include "shell/connection.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -55,7 +55,7 @@ bool found(const QSqlDatabase& web, const QString& sql, const QVariantList& para
 
 }  // namespace
 
-RowByRowSetupExport::RowByRowSetupExport(RowByRowInputs inputs, ProgressSink& progress)
+RowByRowSetupExport::RowByRowSetupExport(RowByRowInputs inputs, shell::ProgressSink& progress)
     : in_(std::move(inputs)), progress_(progress) {}
 
 RowByRowSetupExport::~RowByRowSetupExport() = default;
@@ -78,7 +78,7 @@ RowByRowEnd RowByRowSetupExport::run() {
   } catch (const dbase::Error& e) {
     Dialogs::warning(e.message());
     end_ = RowByRowEnd::Failed;
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     Dialogs::warning(e.message());
     end_ = RowByRowEnd::Failed;
   } catch (const std::exception& e) {
@@ -106,7 +106,7 @@ void RowByRowSetupExport::runFiles() {
   {
     QSqlQuery alt = shell::runSql(shell::mainConnection(),
                                   QStringLiteral("select faltdeg from altdeg where fdescpn = ?"), {folderName});
-    altDegree_ = alt.next() ? fieldText(alt.value(0)).trimmed() : QString();
+    altDegree_ = alt.next() ? shell::fieldText(alt.value(0)).trimmed() : QString();
   }
 
   for (const QString& entry : in_.files) {
@@ -124,9 +124,9 @@ void RowByRowSetupExport::runFiles() {
     }
     const QString copy = shell::session().programPath(QStringLiteral("DBFS/") + name + QStringLiteral(".DBF"));
     if (QFile::exists(copy) && !QFile::remove(copy))
-      throw ExportError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(copy));
+      throw shell::RunError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(copy));
     QFile from(source);
-    if (!from.copy(copy)) throw ExportError(from.errorString());
+    if (!from.copy(copy)) throw shell::RunError(from.errorString());
 
     dbfs_.reset();
     auto folder = std::make_unique<dbase::Folder>();
@@ -181,9 +181,9 @@ void RowByRowSetupExport::college(const dbase::Cursor& c) {
     return;
   }
   // A new college gets its login at once: without the key word neither is written.
-  const QString keyWord = collegeLoginKeyWord();
+  const QString keyWord = shell::collegeLoginKeyWord();
   if (keyWord.trimmed().isEmpty())
-    throw ExportError(QStringLiteral(
+    throw shell::RunError(QStringLiteral(
         "The initial key of college logins is not set up ([CollegeLogins] InitialKeyWord in "
         "ZemraInstall.ini). College ") +
                       code + QStringLiteral(" was not exported."));

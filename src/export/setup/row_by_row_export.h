@@ -37,7 +37,7 @@ enum class RowByRowEnd {
 
 class RowByRowSetupExport {
  public:
-  RowByRowSetupExport(RowByRowInputs inputs, ProgressSink& progress);
+  RowByRowSetupExport(RowByRowInputs inputs, shell::ProgressSink& progress);
   ~RowByRowSetupExport();
 
   RowByRowEnd run();
@@ -60,7 +60,7 @@ class RowByRowSetupExport {
   QString degreeOf(const QString& own) const { return altDegree_.isEmpty() ? own : altDegree_; }
 
   RowByRowInputs in_;
-  ProgressSink& progress_;
+  shell::ProgressSink& progress_;
   QString altDegree_;
   QString caption_;
   std::unique_ptr<dbase::Folder> dbfs_;

@@ -1,7 +1,7 @@
 #include "export/setup/setup_colleges.h"
 
-#include "export/export_error.h"
-#include "export/phases/colleges.h"
+#include "shell/college_logins.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting {
@@ -25,9 +25,9 @@ std::optional<SetupLine> writeCollege(const dbase::Cursor& c, const SetupPass&) 
 // database. Colleges this pass is about to add get theirs at the next college
 // pass.
 void addMissingLogins(const SetupPass& pass) {
-  const QString keyWord = collegeLoginKeyWord();
+  const QString keyWord = shell::collegeLoginKeyWord();
   if (keyWord.trimmed().isEmpty())
-    throw ExportError(QStringLiteral(
+    throw shell::RunError(QStringLiteral(
         "The initial key of college logins is not set up ([CollegeLogins] InitialKeyWord in "
         "ZemraInstall.ini). No college was exported."));
   shell::runSql(pass.web,
@@ -46,7 +46,7 @@ SetupTable collegeSetup() {
   t.webTable = QStringLiteral("college");
   t.columns = QStringLiteral(
       "fcollcode, fcollname, ftown, fcolladd1, fcolladd2, fcolladd3, fcolladd4, fexamcntr, fdeleted");
-  t.backquoted = Backquoted::fields({kNameField});
+  t.backquoted = shell::Backquoted::fields({kNameField});
   t.writeRow = writeCollege;
   t.preLoad = addMissingLogins;
   return t;

@@ -31,7 +31,7 @@ void mergeDegrees(const SetupPass& pass) {
     createTemporaryCopy(pass.web, work, QStringLiteral("degree"));
   else
     createOrdinaryCopy(pass.web, work, QStringLiteral("degree"));
-  loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
+  shell::loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
   shell::runSql(pass.web,
                 QStringLiteral(
                     "update degree, tmpdegree set degree.fdbtype = 'D', degree.fdescpn = tmpdegree.fdescpn, "
@@ -50,7 +50,7 @@ SetupTable degreeSetup() {
   t.stagingFile = QStringLiteral("DEGREEEXP.csv");
   t.webTable = QStringLiteral("degree");
   t.columns = kColumns;
-  t.backquoted = Backquoted::fields({kExamDateField});
+  t.backquoted = shell::Backquoted::fields({kExamDateField});
   t.writeRow = writeDegree;
   t.preLoad = mergeDegrees;
   return t;

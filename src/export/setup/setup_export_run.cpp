@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "export/export_error.h"
-#include "export/folder_lists.h"
-#include "export/pipe_file.h"
 #include "export/setup/setup_colleges.h"
 #include "export/setup/setup_degrees.h"
 #include "export/setup/setup_mark_slots.h"
@@ -16,6 +13,9 @@
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/folder_lists.h"
+#include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -59,7 +59,7 @@ constexpr int kYieldEveryRows = 5000;
 
 }  // namespace
 
-SetupExportRun::SetupExportRun(SetupExportInputs inputs, SetupVariant variant, ProgressSink& progress)
+SetupExportRun::SetupExportRun(SetupExportInputs inputs, SetupVariant variant, shell::ProgressSink& progress)
     : in_(std::move(inputs)), variant_(variant), progress_(progress) {}
 
 SetupExportRun::~SetupExportRun() = default;
@@ -97,7 +97,7 @@ SetupExportEnd SetupExportRun::run() {
     dbfs_.reset();
     Dialogs::warning(e.message());
     end_ = SetupExportEnd::Failed;
-  } catch (const ExportError& e) {
+  } catch (const shell::RunError& e) {
     dbfs_.reset();
     Dialogs::warning(e.message());
     end_ = SetupExportEnd::Failed;
@@ -148,7 +148,7 @@ QStringList SetupExportRun::listFiles(const QString& dir, bool reread) const {
   QStringList out;
   const QString pattern = QStringLiteral("*.") + ext_;
   for (const QString& n : QDir(dir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (FileList::matches(n, pattern)) out << n;
+    if (shell::FileList::matches(n, pattern)) out << n;
   return out;
 }
 
@@ -158,10 +158,10 @@ QString SetupExportRun::dbfsPath(const QString& fileName) const {
 
 void SetupExportRun::copyToDbfs(const QString& source, const QString& target) const {
   if (QFile::exists(target) && !QFile::remove(target))
-    throw ExportError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(target));
-  if (!QFileInfo(source).isFile()) throw ExportError(QStringLiteral("File not found"));
+    throw shell::RunError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(target));
+  if (!QFileInfo(source).isFile()) throw shell::RunError(QStringLiteral("File not found"));
   QFile from(source);
-  if (!from.copy(target)) throw ExportError(from.errorString());
+  if (!from.copy(target)) throw shell::RunError(from.errorString());
 }
 
 dbase::Folder& SetupExportRun::openDbfs() {
@@ -216,8 +216,8 @@ bool SetupExportRun::previousExamGuard(const QString& dir) {
                         .toUpper());
   const QSqlDatabase web = shell::mainConnection();
   while (c.next()) {
-    const QString degree = fieldText(c.value(QStringLiteral("fdegree")));
-    const QString exam = fieldText(c.value(QStringLiteral("fyear"))) + fieldText(c.value(QStringLiteral("fexamtype")));
+    const QString degree = shell::fieldText(c.value(QStringLiteral("fdegree")));
+    const QString exam = shell::fieldText(c.value(QStringLiteral("fyear"))) + shell::fieldText(c.value(QStringLiteral("fexamtype")));
     QSqlQuery other = shell::runSql(web,
                                     QStringLiteral("select distinct fyear, fexamtype from ") + webTable +
                                         QStringLiteral(" where fdegree = ? and concat(ifnull(fyear,''), "
@@ -225,7 +225,7 @@ bool SetupExportRun::previousExamGuard(const QString& dir) {
                                     {degree, exam});
     if (other.next()) {
       const QString message =
-          previousExamMessage(degree, fieldText(other.value(0)), fieldText(other.value(1)));
+          previousExamMessage(degree, shell::fieldText(other.value(0)), shell::fieldText(other.value(1)));
       dbfs_.reset();
       Dialogs::warning(message);
       return false;
@@ -244,7 +244,7 @@ void SetupExportRun::exportPass(const QString& name, int pass) {
 
   progress_.setProgressVisible(true);
   progress_.setProgress(0);
-  ensureStagingFolder();
+  shell::ensureStagingFolder();
   const SetupTable table = tableFor(name, instCode_);
   SetupPass p;
   p.fileName = name;
@@ -253,10 +253,10 @@ void SetupExportRun::exportPass(const QString& name, int pass) {
   p.instCode = instCode_;
   p.folderWalk = variant_ == SetupVariant::FolderWalk;
   p.web = shell::mainConnection();
-  p.stagingPath = stagingFilePath(table.stagingFile);
+  p.stagingPath = shell::stagingFilePath(table.stagingFile);
 
   {
-    PipeFileWriter out(p.stagingPath, table.backquoted);
+    shell::PipeFileWriter out(p.stagingPath, table.backquoted);
     RowProgress rows(progress_, total);
     QString caption = progress_.caption();
     qint64 k = 1;
@@ -277,7 +277,7 @@ void SetupExportRun::exportPass(const QString& name, int pass) {
   progress_.yieldToWindow();
 
   if (table.preLoad) table.preLoad(p);
-  loadPipeFile(p.web, p.stagingPath, table.webTable, table.columns);
+  shell::loadPipeFile(p.web, p.stagingPath, table.webTable, table.columns);
   removeRepeaterSlots(p.web);
   c = dbase::Cursor();
   dbfs_.reset();

@@ -55,7 +55,7 @@ enum class SetupExportEnd {
 
 class SetupExportRun {
  public:
-  SetupExportRun(SetupExportInputs inputs, SetupVariant variant, ProgressSink& progress);
+  SetupExportRun(SetupExportInputs inputs, SetupVariant variant, shell::ProgressSink& progress);
   ~SetupExportRun();
 
   // Runs the export; shows its own messages.
@@ -77,7 +77,7 @@ class SetupExportRun {
 
   SetupExportInputs in_;
   SetupVariant variant_;
-  ProgressSink& progress_;
+  shell::ProgressSink& progress_;
   QString ext_;        // "IA" or "PR"
   QString altDegree_;  // trimmed
   QString instCode_;

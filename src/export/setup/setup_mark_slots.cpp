@@ -51,7 +51,7 @@ void mergeIaSlots(const SetupPass& pass) {
   const QSqlDatabase& db = pass.web;
   const QString work = QStringLiteral("tmpmarks");
   createOrdinaryCopy(db, work, QStringLiteral("marks"));
-  loadPipeFile(db, pass.stagingPath, work, iaMarkSlotSetup(pass.instCode).columns);
+  shell::loadPipeFile(db, pass.stagingPath, work, iaMarkSlotSetup(pass.instCode).columns);
   shell::runSql(db, QStringLiteral(
                         "update tmpmarks, marks set marks.fdeleted = 'T' where tmpmarks.fdegree = marks.fdegree "
                         "and tmpmarks.fexamno = marks.fexamno and tmpmarks.fregno = marks.fregno and "
@@ -73,7 +73,7 @@ void mergePracticalSlots(const SetupPass& pass) {
   const QSqlDatabase& db = pass.web;
   const QString work = QStringLiteral("tmpmarks_pr");
   createOrdinaryCopy(db, work, QStringLiteral("marks_pr"));
-  loadPipeFile(db, pass.stagingPath, work, practicalMarkSlotSetup(pass.instCode).columns);
+  shell::loadPipeFile(db, pass.stagingPath, work, practicalMarkSlotSetup(pass.instCode).columns);
   const bool moveCentre = pass.folderWalk && pass.instCode == QLatin1String("003");
   shell::runSql(db, QStringLiteral("update tmpmarks_pr, marks_pr set ") +
                         (moveCentre ? QStringLiteral("marks_pr.fcollcode = tmpmarks_pr.fcollcode, ") : QString()) +

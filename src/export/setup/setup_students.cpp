@@ -22,7 +22,7 @@ std::optional<SetupLine> writeStudent(const dbase::Cursor& c, const SetupPass& p
 void mergeStudents(const SetupPass& pass) {
   const QString work = QStringLiteral("tmpstudent");
   createOrdinaryCopy(pass.web, work, QStringLiteral("student"));
-  loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
+  shell::loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
   shell::runSql(pass.web,
                 QStringLiteral("update student, tmpstudent set student.fname = tmpstudent.fname, "
                                "student.fcollcode = tmpstudent.fcollcode where student.fdegree = "
@@ -37,7 +37,7 @@ SetupTable studentSetup() {
   t.stagingFile = QStringLiteral("STUDENTEXP.csv");
   t.webTable = QStringLiteral("student");
   t.columns = kColumns;
-  t.backquoted = Backquoted::fields({kNameField});
+  t.backquoted = shell::Backquoted::fields({kNameField});
   t.writeRow = writeStudent;
   t.preLoad = mergeStudents;
   return t;

@@ -47,7 +47,7 @@ void mergeSubjects(const SetupPass& pass) {
     createTemporaryCopy(pass.web, work, QStringLiteral("subject"));
   else
     createOrdinaryCopy(pass.web, work, QStringLiteral("subject"));
-  loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
+  shell::loadPipeFile(pass.web, pass.stagingPath, work, kColumns);
   shell::runSql(
       pass.web,
       QStringLiteral(
@@ -68,7 +68,7 @@ SetupTable subjectSetup() {
   t.stagingFile = QStringLiteral("SUBJECTEXP.csv");
   t.webTable = QStringLiteral("subject");
   t.columns = kColumns;
-  t.backquoted = Backquoted::fields({kNameField});
+  t.backquoted = shell::Backquoted::fields({kNameField});
   t.writeRow = writeSubject;
   t.preLoad = mergeSubjects;
   return t;

@@ -1,20 +1,20 @@
 #include "export/setup/setup_table.h"
 
-#include "export/export_error.h"
 #include "platform/dbase/folder.h"
+#include "shell/run_error.h"
 
 namespace zemra::exporting {
 
 QString setupText(const dbase::Cursor& c, const char* column) {
-  return fieldText(c.value(QString::fromLatin1(column)));
+  return shell::fieldText(c.value(QString::fromLatin1(column)));
 }
 
 QString setupNameText(const dbase::Cursor& c, const char* column) {
   const QVariant v = c.value(QString::fromLatin1(column));
   // The office export converted the name to text before replacing its
   // apostrophes; a Null name has no text and ends the run at this row.
-  if (v.isNull()) throw ExportError(QStringLiteral("Invalid use of Null"));
-  return fieldText(v);
+  if (v.isNull()) throw shell::RunError(QStringLiteral("Invalid use of Null"));
+  return shell::fieldText(v);
 }
 
 bool setupBlank(const dbase::Cursor& c, const char* column) {

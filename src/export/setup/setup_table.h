@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 
 namespace zemra::dbase {
 class Cursor;
@@ -47,7 +47,7 @@ struct SetupTable {
   QString stagingFile;   // "COLLEGEEXP.csv"
   QString webTable;      // "college"
   QString columns;       // the column list of the loads
-  Backquoted backquoted = Backquoted::none();
+  shell::Backquoted backquoted = shell::Backquoted::none();
   // The line for the cursor's current row; nothing when the row is passed over.
   std::function<std::optional<SetupLine>(const dbase::Cursor&, const SetupPass&)> writeRow;
   // Statements before the common load; empty for a table loaded straight.

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "export/folder_lists.h"
+#include "shell/folder_lists.h"
 
 namespace zemra::exporting {
 
@@ -24,7 +24,7 @@ QSet<int> tickedBoxes(QWidget& window) {
 }
 
 QString folderOf(QWidget& window) {
-  auto* dir = window.findChild<FolderList*>(QStringLiteral("Dir1"));
+  auto* dir = window.findChild<shell::FolderList*>(QStringLiteral("Dir1"));
   return dir ? dir->path() : QString();
 }
 
@@ -38,7 +38,7 @@ SetupExportInputs setupInputsOf(QWidget& window) {
   in.ticked = tickedBoxes(window);
   // The run points the window's file list at each folder it reads, so that
   // the list shows the folder being exported.
-  QPointer<FileList> files = window.findChild<FileList*>(QStringLiteral("File1"));
+  QPointer<shell::FileList> files = window.findChild<shell::FileList*>(QStringLiteral("File1"));
   in.listFiles = [files](const QString& folder, bool reread) {
     if (!files) return QStringList();
     if (reread || files->path() != folder) files->setPath(folder);
@@ -50,7 +50,7 @@ SetupExportInputs setupInputsOf(QWidget& window) {
 RowByRowInputs rowByRowInputsOf(QWidget& window) {
   RowByRowInputs in;
   in.folder = folderOf(window);
-  if (auto* files = window.findChild<FileList*>(QStringLiteral("File1"))) {
+  if (auto* files = window.findChild<shell::FileList*>(QStringLiteral("File1"))) {
     in.filesPath = files->path();
     in.files = files->files();
   }
@@ -58,12 +58,12 @@ RowByRowInputs rowByRowInputsOf(QWidget& window) {
   return in;
 }
 
-SetupExportEnd exportMarksSetup(QWidget& window, ProgressSink& progress, SetupVariant variant) {
+SetupExportEnd exportMarksSetup(QWidget& window, shell::ProgressSink& progress, SetupVariant variant) {
   SetupExportRun run(setupInputsOf(window), variant, progress);
   return run.run();
 }
 
-RowByRowEnd exportMarksSetupRowByRow(QWidget& window, ProgressSink& progress) {
+RowByRowEnd exportMarksSetupRowByRow(QWidget& window, shell::ProgressSink& progress) {
   RowByRowSetupExport run(rowByRowInputsOf(window), progress);
   return run.run();
 }

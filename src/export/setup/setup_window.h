@@ -14,8 +14,8 @@ SetupExportInputs setupInputsOf(QWidget& window);
 RowByRowInputs rowByRowInputsOf(QWidget& window);
 
 // Export_Data_Quick (FolderWalk) and Export_Data_Quick_Single_Folder.
-SetupExportEnd exportMarksSetup(QWidget& window, ProgressSink& progress, SetupVariant variant);
+SetupExportEnd exportMarksSetup(QWidget& window, shell::ProgressSink& progress, SetupVariant variant);
 // Export_Data.
-RowByRowEnd exportMarksSetupRowByRow(QWidget& window, ProgressSink& progress);
+RowByRowEnd exportMarksSetupRowByRow(QWidget& window, shell::ProgressSink& progress);
 
 }  // namespace zemra::exporting

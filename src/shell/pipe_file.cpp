@@ -1,4 +1,4 @@
-#include "export/pipe_file.h"
+#include "shell/pipe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,14 +7,14 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "export/export_error.h"
 #include "platform/encoding/codepage.h"
 #include "shell/connection.h"
+#include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/staging_loads.h"
 
-namespace zemra::exporting {
+namespace zemra::shell {
 
 QString stagingFolder() { return shell::session().programPath(QStringLiteral("CSV")); }
 
@@ -24,7 +24,7 @@ QString stagingFilePath(const QString& fileName) {
 
 void ensureStagingFolder() {
   if (!QDir().mkpath(stagingFolder()))
-    throw ExportError(QStringLiteral("Path not found: ") + QDir::toNativeSeparators(stagingFolder()));
+    throw RunError(QStringLiteral("Path not found: ") + QDir::toNativeSeparators(stagingFolder()));
 }
 
 Backquoted Backquoted::all() {
@@ -96,10 +96,10 @@ QByteArray PipeFileWriter::encodeLine(const QStringList& fields, const Backquote
 PipeFileWriter::PipeFileWriter(const QString& path, Backquoted backquoted)
     : path_(path), backquoted_(std::move(backquoted)), file_(path) {
   if (QFile::exists(path) && !QFile::remove(path))
-    throw ExportError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path));
+    throw RunError(QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(path));
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     const bool folderMissing = !QFileInfo(path).absoluteDir().exists();
-    throw ExportError((folderMissing ? QStringLiteral("Path not found: ")
+    throw RunError((folderMissing ? QStringLiteral("Path not found: ")
                                      : QStringLiteral("File could not be created: ")) +
                       QDir::toNativeSeparators(path));
   }
@@ -128,7 +128,7 @@ void PipeFileWriter::close() {
   const QString reason = file_.errorString();
   file_.close();
   if (failed_ || !flushed)
-    throw ExportError(QStringLiteral("Error writing ") + QDir::toNativeSeparators(path_) +
+    throw RunError(QStringLiteral("Error writing ") + QDir::toNativeSeparators(path_) +
                       QStringLiteral(": ") + reason);
 }
 
@@ -136,7 +136,7 @@ void checkPlainName(const QString& name, bool allowQualified) {
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
   static const QRegularExpression qualified(QStringLiteral("^[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)?$"));
   if (!(allowQualified ? qualified : plain).match(name).hasMatch())
-    throw ExportError(QStringLiteral("Invalid table or column name: ") + name);
+    throw RunError(QStringLiteral("Invalid table or column name: ") + name);
 }
 
 namespace {
@@ -179,7 +179,7 @@ qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& 
   // Without the staging-folder handler the client library would send any file
   // the server names: no load then.
   if (!shell::restrictLocalLoadsToStaging(db))
-    throw ExportError(QStringLiteral("Bulk load not possible: the connection to the web database is not open"));
+    throw RunError(QStringLiteral("Bulk load not possible: the connection to the web database is not open"));
   QSqlQuery q = shell::runSql(db, sql);
   return q.numRowsAffected();
 }
@@ -188,4 +188,4 @@ qint64 loadPipeFile(const QString& path, const QString& table, const QString& co
   return loadPipeFile(shell::mainConnection(), path, table, columns);
 }
 
-}  // namespace zemra::exporting
+}  // namespace zemra::shell

@@ -1,5 +1,5 @@
 #pragma once
-// The drive, folder and file lists of the export window: a drive list of the
+// The drive, folder and file lists of the windows that pick office folders: a drive list of the
 // mounted volumes, a folder list showing the path's ancestors and its
 // subfolders, and a file list of the folder's entries matching a pattern
 // (matched without regard to letter case, as the office's file system does).
@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zemra::exporting {
+namespace zemra::shell {
 
 class DriveList : public QComboBox {
   Q_OBJECT
@@ -65,4 +65,4 @@ class FileList : public QListWidget {
   QString pattern_ = QStringLiteral("*.*");
 };
 
-}  // namespace zemra::exporting
+}  // namespace zemra::shell

@@ -1,16 +1,16 @@
 #pragma once
-// A failure of an export step that is neither a database refusal
+// A failure of a run's step that is neither a database refusal
 // (shell::SqlFailure) nor an office-folder error (dbase::Error): a staging file
 // that cannot be created or written, a table or column name that is not a plain
-// name. Its message is the description the export's error handler shows.
+// name. Its message is the description the run's error handler shows.
 #include <QString>
 #include <stdexcept>
 
-namespace zemra::exporting {
+namespace zemra::shell {
 
-class ExportError : public std::runtime_error {
+class RunError : public std::runtime_error {
  public:
-  explicit ExportError(const QString& message)
+  explicit RunError(const QString& message)
       : std::runtime_error(message.toStdString()), message_(message) {}
   const QString& message() const { return message_; }
 
@@ -18,4 +18,4 @@ class ExportError : public std::runtime_error {
   QString message_;
 };
 
-}  // namespace zemra::exporting
+}  // namespace zemra::shell

@@ -1,4 +1,4 @@
-#include "export/folder_lists.h"
+#include "shell/folder_lists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 
-namespace zemra::exporting {
+namespace zemra::shell {
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
   refresh();
@@ -132,4 +132,4 @@ QStringList FileList::files() const {
   return out;
 }
 
-}  // namespace zemra::exporting
+}  // namespace zemra::shell

@@ -5,7 +5,7 @@
 // pipe-separated text file in the program's CSV folder, the file is loaded by
 // the server with LOAD DATA LOCAL INFILE into a work table or straight into
 // the target, and the target is then merged from the work table with
-// set-based statements (see work_tables.h for the work-table patterns).
+// set-based statements.
 //
 // File format (what the office workstation has always written):
 //   - the office's single-byte code page; one row per line, every line ending
@@ -34,14 +34,14 @@
 #include <memory>
 #include <vector>
 
-namespace zemra::exporting {
+namespace zemra::shell {
 
 // <program folder>/CSV, the staging folder. The application export does not
 // create it; operations that create it call ensureStagingFolder().
 QString stagingFolder();
 // <program folder>/CSV/<fileName>.
 QString stagingFilePath(const QString& fileName);
-// Creates the CSV folder when missing; throws ExportError when it cannot.
+// Creates the CSV folder when missing; throws RunError when it cannot.
 void ensureStagingFolder();
 
 // The fields of a line in which "'" is replaced by "`".
@@ -69,7 +69,7 @@ QString fieldText(const QVariant& value);
 class PipeFileWriter {
  public:
   // Deletes the file when it exists and opens it for output. Throws
-  // ExportError when it cannot be created (for example a missing CSV folder).
+  // RunError when it cannot be created (for example a missing CSV folder).
   explicit PipeFileWriter(const QString& path, Backquoted backquoted = Backquoted::none());
   ~PipeFileWriter();
   PipeFileWriter(const PipeFileWriter&) = delete;
@@ -77,7 +77,7 @@ class PipeFileWriter {
 
   void writeRow(const QStringList& fields);
   void writeRow(const QVariantList& values);
-  // Flushes and closes; throws ExportError when the file could not be written.
+  // Flushes and closes; throws RunError when the file could not be written.
   void close();
 
   const QString& path() const { return path_; }
@@ -102,7 +102,7 @@ class PipeFileWriter {
 // `columns` is the comma-separated column list ("fdegree,fdescpn" or
 // "fdegree, fdescpn"). The table and the columns must be plain names
 // ([A-Za-z0-9_]+, a table may be "database.table"); anything else throws
-// ExportError before the statement is sent. A refusal by the server throws
+// RunError before the statement is sent. A refusal by the server throws
 // shell::SqlFailure. Returns the rows loaded.
 qint64 loadPipeFile(const QString& path, const QString& table, const QString& columns);
 qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& table,
@@ -111,9 +111,9 @@ qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& 
 // The load statement loadPipeFile sends (for messages and tests).
 QString loadStatement(const QString& path, const QString& table, const QString& columns);
 
-// Throws ExportError unless `name` is a plain name ([A-Za-z0-9_]+, and for
+// Throws RunError unless `name` is a plain name ([A-Za-z0-9_]+, and for
 // tables optionally "database.table"). Used for every name put into a
 // statement of the staging and work-table helpers.
 void checkPlainName(const QString& name, bool allowQualified = false);
 
-}  // namespace zemra::exporting
+}  // namespace zemra::shell
