@@ -8,20 +8,6 @@
 
 namespace zemra::marks_control {
 
-CloseTransaction::CloseTransaction(QSqlDatabase db) : db_(std::move(db)) {
-  if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("start transaction"));
-  open_ = true;
-}
-
-CloseTransaction::~CloseTransaction() {
-  if (open_) db_.rollback();
-}
-
-void CloseTransaction::commit() {
-  if (!db_.commit()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("commit"));
-  open_ = false;
-}
-
 CloseDataRun::CloseDataRun(QSqlDatabase db, QString dbName, CloseDataInputs inputs, QString userName,
                            std::function<bool()> askResetFees)
     : db_(std::move(db)),

@@ -21,8 +21,11 @@
 #include <functional>
 
 #include "marks_control/services_flags.h"
+#include "shell/sql_transaction.h"
 
 namespace zemra::marks_control {
+
+using CloseTransaction = shell::SqlTransaction;
 
 // The values of the "&Close Data" frame, as typed.
 struct CloseDataInputs {
@@ -104,20 +107,6 @@ class CloseDataRun {
   QString userName_;
   std::function<bool()> askResetFees_;
   QString fieldsDifference_;
-};
-
-// Begins a transaction on the connection; rolls it back unless committed.
-class CloseTransaction {
- public:
-  explicit CloseTransaction(QSqlDatabase db);
-  ~CloseTransaction();
-  void commit();
-  CloseTransaction(const CloseTransaction&) = delete;
-  CloseTransaction& operator=(const CloseTransaction&) = delete;
-
- private:
-  QSqlDatabase db_;
-  bool open_ = false;
 };
 
 }  // namespace zemra::marks_control

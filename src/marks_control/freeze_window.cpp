@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/sql_transaction.h"
 #include "shell/text_boxes.h"
 #include "shell/user_log.h"
 
@@ -82,14 +84,14 @@ int lastDataRow(const SpreadGrid* g) {
   return 0;
 }
 
-// The codes of a frozen-code list ("A1*B2*"): a code is in it when the code
-// followed by "*" occurs anywhere in the text.
-bool inFrozenList(const QString& list, const QString& code) { return list.contains(code + QLatin1Char('*')); }
-
-// The second column of a frozen-code query, trimmed; empty for no row or null.
-QString frozenList(const QString& sql, const QVariantList& values) {
+// The codes (batches) of the keys that stand frozen, one row each, so that
+// a code counts only when it is itself frozen, never because it ends
+// another frozen code (1 is not frozen because 11 is).
+QSet<QString> frozenCodes(const QString& sql, const QVariantList& values) {
   QSqlQuery q = shell::runSql(shell::mainConnection(), sql, values);
-  return q.next() ? q.value(1).toString().trimmed() : QString();
+  QSet<QString> codes;
+  while (q.next()) codes.insert(q.value(0).toString());
+  return codes;
 }
 
 SpreadGrid* makeGrid(QWidget* parent, const QString& name, const QStringList& headings,
@@ -106,21 +108,9 @@ SpreadGrid* makeGrid(QWidget* parent, const QString& name, const QStringList& he
 // The work of a Save runs in one transaction: the unfreeze of the whole list
 // and the freeze of the ticked part must not be parted by a failure, or every
 // frozen list of the keys would stand open on the portal.
-class SaveTransaction {
+class SaveTransaction : public shell::SqlTransaction {
  public:
-  SaveTransaction() : db_(shell::mainConnection()) { db_.transaction(); }
-  ~SaveTransaction() {
-    if (!done_) db_.rollback();
-  }
-  void commit() {
-    if (!db_.commit()) throw shell::SqlFailure(db_.lastError());
-    done_ = true;
-  }
-  QSqlDatabase db() const { return db_; }
-
- private:
-  QSqlDatabase db_;
-  bool done_ = false;
+  SaveTransaction() : shell::SqlTransaction(shell::mainConnection()) {}
 };
 
 }  // namespace
@@ -308,9 +298,10 @@ void FreezeWindow::loadIaGrid() {
     }
     resetFreezeGrid(spread_);
     const QVariantList keys = {bound(box(0)->text()), bound(box(1)->text()), bound(box(2)->text())};
-    const QString frozen = frozenList(
-        QStringLiteral("select fdegree, concat(group_concat(fsubcode separator '*'),'*') from collia"
-                       " where fcollcode = ? and fdegree = ? and fexamno = ? and ffreezed= 'T'"),
+    loadedKeys_[0].clear();
+    const QSet<QString> frozen = frozenCodes(
+        QStringLiteral("select fsubcode from collia where fcollcode = ? and fdegree = ? and fexamno = ?"
+                       " and ffreezed= 'T'"),
         keys);
     QSqlQuery q = shell::runSql(
         shell::mainConnection(),
@@ -324,7 +315,7 @@ void FreezeWindow::loadIaGrid() {
       ++n;
       spread_->setMaxRows(n);
       const QString code = q.value(3).toString();
-      const bool on = inFrozenList(frozen, code);
+      const bool on = frozen.contains(code);
       spread_->setCellText(n, 1, code);
       spread_->setCellText(n, 2, q.value(4).toString());
       setTick(spread_, n, 3, on);
@@ -336,6 +327,7 @@ void FreezeWindow::loadIaGrid() {
       box(0)->setFocus();
       return;
     }
+    loadedKeys_[0] = modeKeys(0);
     spread_->setFocus();
   } catch (const shell::SqlFailure& f) {
     running_ = false;
@@ -357,11 +349,12 @@ void FreezeWindow::loadPracticalGrid() {
     resetFreezeGrid(spread2_);
     const QVariantList keys = {bound(box(5)->text()), bound(box(6)->text()), bound(box(7)->text()),
                                bound(box(8)->text())};
+    loadedKeys_[1].clear();
     const QString head = QStringLiteral(
-        "select fdegree, concat(group_concat(fbatch separator '*'),'*') from practical_entry_freeze"
-        " where fcollcode = ? and fdegree = ? and fexam = ? and fcsubcode = ?");
-    const QString marksFrozen = frozenList(head + QStringLiteral(" and ffreezed= 'T'"), keys);
-    const QString printFrozen = frozenList(head + QStringLiteral(" and printfreezed= 'T'"), keys);
+        "select fbatch from practical_entry_freeze where fcollcode = ? and fdegree = ? and fexam = ?"
+        " and fcsubcode = ?");
+    const QSet<QString> marksFrozen = frozenCodes(head + QStringLiteral(" and ffreezed= 'T'"), keys);
+    const QSet<QString> printFrozen = frozenCodes(head + QStringLiteral(" and printfreezed= 'T'"), keys);
     QSqlQuery q = shell::runSql(
         shell::mainConnection(),
         QStringLiteral("select distinct m.fdegree, m.fexamno, m.fcollcode, m.fsubcode,"
@@ -375,8 +368,8 @@ void FreezeWindow::loadPracticalGrid() {
       ++n;
       spread2_->setMaxRows(n);
       const QString batch = q.value(5).toString();
-      const bool marksOn = inFrozenList(marksFrozen, batch);
-      const bool printOn = inFrozenList(printFrozen, batch);
+      const bool marksOn = marksFrozen.contains(batch);
+      const bool printOn = printFrozen.contains(batch);
       spread2_->setCellText(n, 1, batch);
       setTick(spread2_, n, 2, marksOn);
       setTick(spread2_, n, 3, printOn);
@@ -389,6 +382,7 @@ void FreezeWindow::loadPracticalGrid() {
       box(5)->setFocus();
       return;
     }
+    loadedKeys_[1] = modeKeys(1);
     spread2_->setFocus();
   } catch (const shell::SqlFailure& f) {
     running_ = false;
@@ -406,6 +400,7 @@ void FreezeWindow::loadTheoryGrid() {
       return;
     }
     resetFreezeGrid(spread1_);
+    loadedKeys_[2].clear();
     QSqlQuery q = shell::runSql(
         shell::mainConnection(),
         QStringLiteral("select fpacket, fvalno, ffreeze from tabhead where fcollcode = ? and fqpcode = ?"
@@ -423,23 +418,47 @@ void FreezeWindow::loadTheoryGrid() {
     }
     running_ = false;
     // No packet: nothing is said and the focus stays where the operator sent it.
-    if (n > 0) spread1_->setFocus();
+    if (n > 0) {
+      loadedKeys_[2] = modeKeys(2);
+      spread1_->setFocus();
+    }
   } catch (const shell::SqlFailure& f) {
     running_ = false;
     showFailure(f.description() + QLatin1Char(' ') + f.number());
   }
 }
 
+QStringList FreezeWindow::modeKeys(int mode) const {
+  static const std::vector<int> boxes[3] = {{0, 1, 2}, {5, 6, 7, 8}, {3, 4}};
+  QStringList keys;
+  for (int i : boxes[mode]) keys << box(i)->text();
+  return keys;
+}
+
 void FreezeWindow::save() {
   if (running_) return;
+  const int mode = opt_[0]->isChecked() ? 0 : opt_[1]->isChecked() ? 1 : opt_[2]->isChecked() ? 2 : -1;
+  if (mode < 0) return;
+  // A Save writes the whole list of the keys from the grid: without a loaded
+  // list, or with keys other than those the grid was loaded for, it would
+  // open (or freeze) lists the operator never saw.
+  const SpreadGrid* grid = mode == 0 ? spread_ : mode == 1 ? spread2_ : spread1_;
+  if (loadedKeys_[mode].isEmpty() || lastDataRow(grid) == 0) {
+    Dialogs::warning(QStringLiteral("Nothing to save: load the list first"));
+    return;
+  }
+  if (loadedKeys_[mode] != modeKeys(mode)) {
+    Dialogs::warning(QStringLiteral("The boxes were changed after the list was loaded: load the list again"));
+    return;
+  }
   running_ = true;
   bool saved = true;
   try {
-    if (opt_[0]->isChecked())
+    if (mode == 0)
       saved = saveIa();
-    else if (opt_[1]->isChecked())
+    else if (mode == 1)
       saved = savePractical();
-    else if (opt_[2]->isChecked())
+    else
       saved = saveTheory();
   } catch (const shell::SqlFailure& f) {
     // Nothing of the Save stays: the lists keep their freeze states and the
@@ -454,6 +473,7 @@ void FreezeWindow::save() {
   resetFreezeGrid(spread_);
   resetFreezeGrid(spread1_);
   resetFreezeGrid(spread2_);
+  for (QStringList& keys : loadedKeys_) keys.clear();
 }
 
 bool FreezeWindow::saveIa() {
@@ -478,12 +498,13 @@ bool FreezeWindow::saveIa() {
                                " and ifnull(ffreezed,'') <> 'L'"),
                 {bound(college), bound(degree), bound(exam)});
   if (!ticked.isEmpty()) {
-    // The freeze names no exam letter: a ticked code freezes under every
-    // exam letter of the college and degree.
-    QVariantList values = {bound(college), bound(degree)};
+    // Only the list in the boxes: the same code under another exam letter
+    // is another list, with its own freeze state.
+    QVariantList values = {bound(college), bound(degree), bound(exam)};
     for (const QString& code : ticked) values << bound(code);
     shell::runSql(t.db(),
-                  QStringLiteral("update collia set ffreezed = 'T' where fcollcode = ? and fdegree = ? and fsubcode in(") +
+                  QStringLiteral("update collia set ffreezed = 'T' where fcollcode = ? and fdegree = ? and fexamno = ?"
+                                 " and fsubcode in(") +
                       placeholders(ticked.size()) + QStringLiteral(") and ifnull(ffreezed,'') <> 'L'"),
                   values);
   }

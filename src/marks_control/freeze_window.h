@@ -5,8 +5,9 @@
 // practical batches (practical_entry_freeze, marks and print apart) and
 // theory valuation packets (tabhead). Leaving the last box of a mode forward
 // loads its grid; "&Save" writes the whole list back and logs every changed
-// tick.
+// tick. A Save needs a loaded list and the keys it was loaded for.
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 class QGroupBox;
@@ -50,6 +51,8 @@ class FreezeWindow : public QWidget {
   bool savePractical();
   bool saveTheory();
   void showFailure(const QString& text);
+  // The boxes of a mode (0 I.A., 1 Practical, 2 Theory), as typed.
+  QStringList modeKeys(int mode) const;
 
   QHash<int, QLineEdit*> text_;
   QRadioButton* opt_[3] = {};
@@ -59,6 +62,8 @@ class FreezeWindow : public QWidget {
   grid::SpreadGrid* spread2_ = nullptr;  // Practical
   QPushButton* save_ = nullptr;
   QHash<QWidget*, int> tabIndex_;
+  // Per mode, the keys its grid was loaded for; empty while no list is loaded.
+  QStringList loadedKeys_[3];
   bool hooked_ = false;
   bool running_ = false;
 };

@@ -9,6 +9,7 @@
 #include "freeze_fixture.h"
 #include "marks_control/freeze_window.h"
 #include "platform/grid/spread_grid.h"
+#include "shell/sql_transaction.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -56,7 +57,7 @@ class FreezeWindowTest : public test::MainWindowDbTest {
   void clickSave() { QTest::mouseClick(get<QPushButton>(win_, "cmdupdate"), Qt::LeftButton); }
 
   // College C01, degree BA1: I.A. subjects 1, 11 and 12 under exam A; 11 is
-  // frozen, 12 force-frozen; subject 1 of exam B is frozen too.
+  // frozen, 12 force-frozen; subject 1 of exam B is open, of C02 frozen.
   void seedIa() {
     db_->exec(
         "insert into subject(fdegree, fexamno, fsubcode, fssubcode, fsubname, fssubname, fcsubcode) values"
@@ -67,7 +68,7 @@ class FreezeWindowTest : public test::MainWindowDbTest {
         " ('BA1','A','C02','R3','1',-1), ('BA1','B','C01','R1','1',-1);\n"
         "insert into collia(fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype, ffreezed) values"
         " ('C01','BA1','A','1','2024','1',null), ('C01','BA1','A','11','2024','1','T'),"
-        " ('C01','BA1','A','12','2024','1','L'), ('C01','BA1','B','1','2024','1','T'),"
+        " ('C01','BA1','A','12','2024','1','L'), ('C01','BA1','B','1','2024','1',null),"
         " ('C02','BA1','A','1','2024','1','T')");
   }
   std::vector<QStringList> collia() {
@@ -108,22 +109,22 @@ TEST_F(FreezeWindowTest, LeavingTheExamBoxForwardLoadsTheSubjectsWithTheirTicks)
   seedIa();
   typeKeys({{0, "c01"}, {1, "ba1"}, {2, "a"}});
   EXPECT_TRUE(Dialogs::shownTexts().isEmpty()) << Dialogs::shownTexts().join("|").toStdString();
-  // 11 is frozen ("T"); 1 loads ticked too, since "1*" occurs in "11*"; the
-  // force-frozen 12 loads unticked.
-  EXPECT_EQ(gridRows(grid("spread")), (std::vector<QStringList>{{"1", "Kannada I", "1", "1"},
+  // 11 is frozen ("T"); 1 is not, though its code ends 11; the force-frozen
+  // 12 loads unticked.
+  EXPECT_EQ(gridRows(grid("spread")), (std::vector<QStringList>{{"1", "Kannada I", "0", "0"},
                                                                 {"11", "English II", "1", "1"},
                                                                 {"12", "", "0", "0"}}));
   EXPECT_TRUE(grid("spread")->hasFocus());
 
   // Going back to the degree box loads nothing; unsaved ticks stay.
-  setTick(grid("spread"), 1, 3, false);
+  setTick(grid("spread"), 2, 3, false);
   box(win_, 2)->setFocus();
   QTest::keyClick(box(win_, 2), Qt::Key_Backtab);
-  EXPECT_EQ(gridRows(grid("spread"))[0][2], "0");
+  EXPECT_EQ(gridRows(grid("spread"))[1][2], "0");
   // Forward again reloads from the database, unchanged keys or not.
   box(win_, 2)->setFocus();
   QTest::keyClick(box(win_, 2), Qt::Key_Tab);
-  EXPECT_EQ(gridRows(grid("spread"))[0][2], "1");
+  EXPECT_EQ(gridRows(grid("spread"))[1][2], "1");
 }
 
 TEST_F(FreezeWindowTest, EmptyKeysAndUnknownKeysWarnAndLoadNothing) {
@@ -148,35 +149,65 @@ TEST_F(FreezeWindowTest, EmptyKeysAndUnknownKeysWarnAndLoadNothing) {
   }
 }
 
-TEST_F(FreezeWindowTest, IaSaveRewritesTheListLogsChangedTicksAndLeavesForceFrozenAlone) {
+TEST_F(FreezeWindowTest, IaSaveRewritesTheListOfItsExamLetterOnlyAndLeavesForceFrozenAlone) {
   seedIa();
+  db_->exec("insert into collia(fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype, ffreezed) values"
+            " ('C01','BA1','A','1','2023','2',null)");
   typeKeys({{0, "C01"}, {1, "BA1"}, {2, "A"}});
-  setTick(grid("spread"), 1, 3, false);  // 1: unfreeze
+  setTick(grid("spread"), 1, 3, true);   // 1: freeze
+  setTick(grid("spread"), 2, 3, false);  // 11: unfreeze
   setTick(grid("spread"), 3, 3, true);   // 12 (force-frozen): "freeze"
   clickSave();
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Updated Successfully"});
   EXPECT_EQ(Dialogs::shown().back().icon, Icon::Information);
-  // Exam A of C01 rewritten from the grid; the unticked 1 of exam B stays
-  // frozen (no exam letter in the freeze, only in the unfreeze); C02 untouched.
-  EXPECT_EQ(collia(), (std::vector<QStringList>{{"C01", "A", "1", "<null>"},
-                                                {"C01", "A", "11", "T"},
-                                                {"C01", "A", "12", "L"},
-                                                {"C01", "B", "1", "T"},
-                                                {"C02", "A", "1", "T"}}));
-  EXPECT_EQ(logRows(), (std::vector<QStringList>{{"ADMIN", "Freeze : C01, BA1, A, 12", "<null>", "IAFR"},
-                                                 {"ADMIN", "Unfreeze : C01, BA1, A, 1", "<null>", "IAFR"}}));
+  // Exam A of C01 rewritten from the grid (every year and type of it);
+  // subject 1 of exam B stays open, C02 untouched.
+  const std::vector<QStringList> saved{{"C01", "A", "1", "T"},  {"C01", "A", "1", "T"},
+                                       {"C01", "A", "11", "<null>"}, {"C01", "A", "12", "L"},
+                                       {"C01", "B", "1", "<null>"},  {"C02", "A", "1", "T"}};
+  EXPECT_EQ(collia(), saved);
+  EXPECT_EQ(logRows(), (std::vector<QStringList>{{"ADMIN", "Freeze : C01, BA1, A, 1", "<null>", "IAFR"},
+                                                 {"ADMIN", "Freeze : C01, BA1, A, 12", "<null>", "IAFR"},
+                                                 {"ADMIN", "Unfreeze : C01, BA1, A, 11", "<null>", "IAFR"}}));
   for (const char* g : {"spread", "spread1", "spread2"}) EXPECT_EQ(grid(g)->rowCount(), 1) << g;
   EXPECT_TRUE(box(win_, 0)->hasFocus());
 
-  // A second Save without a load opens every subject of the exam but "L".
+  // A second Save, with the grid emptied by the first, leaves every list as
+  // the first left it and says so.
   Dialogs::reset();
-  db_->exec("update collia set ffreezed = 'T' where fsubcode = '1' and fexamno = 'A' and fcollcode = 'C01'");
+  clickSave();
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Nothing to save: load the list first"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(collia(), saved);
+  EXPECT_EQ(logRows().size(), 3u);
+}
+
+TEST_F(FreezeWindowTest, ASaveWithoutItsLoadedListChangesNothing) {
+  seedIa();
+  const auto before = collia();
+  // Before any load, in every mode.
+  for (int option : {0, 1, 2}) {
+    Dialogs::reset();
+    clickOpt(option);
+    clickSave();
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Nothing to save: load the list first"}) << option;
+  }
+  // Loaded for C01, saved after the College box was changed to C02.
+  clickOpt(0);
+  typeKeys({{0, "C01"}, {1, "BA1"}, {2, "A"}});
+  Dialogs::reset();
+  typeInto(win_, 0, "C02");
+  clickSave();
+  EXPECT_EQ(Dialogs::shownTexts(),
+            QStringList{"The boxes were changed after the list was loaded: load the list again"});
+  EXPECT_EQ(collia(), before);
+  EXPECT_TRUE(logRows().empty());
+  // Back to the keys it was loaded for, the Save goes through.
+  Dialogs::reset();
+  typeInto(win_, 0, "C01");
   clickSave();
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Updated Successfully"});
-  EXPECT_EQ(db_->rows("select fsubcode, ifnull(ffreezed,'<null>') from collia where fcollcode = 'C01'"
-                      " and fexamno = 'A' order by fsubcode"),
-            (std::vector<QStringList>{{"1", "<null>"}, {"11", "<null>"}, {"12", "L"}}));
-  EXPECT_EQ(logRows().size(), 2u);
+  EXPECT_EQ(collia(), before);
 }
 
 TEST_F(FreezeWindowTest, PracticalBatchesFreezeMarksAndPrintApart) {
@@ -191,21 +222,22 @@ TEST_F(FreezeWindowTest, PracticalBatchesFreezeMarksAndPrintApart) {
       " ('C01','BA1','A','P1','2','F','T'), ('C01','BA1','A','P1','9','T','T')");
   clickOpt(1);
   typeKeys({{5, "C01"}, {6, "BA1"}, {7, "A"}, {8, "P1"}});
-  // Batch 1 loads marks-ticked because "1*" occurs in "11*".
-  EXPECT_EQ(gridRows(grid("spread2")), (std::vector<QStringList>{{"1", "1", "0", "1", "0"},
+  // Batch 1 loads open: its name ends the frozen 11 but is not 11.
+  EXPECT_EQ(gridRows(grid("spread2")), (std::vector<QStringList>{{"1", "0", "0", "0", "0"},
                                                                  {"11", "1", "0", "1", "0"},
                                                                  {"2", "0", "1", "0", "1"}}));
-  setTick(grid("spread2"), 1, 2, false);  // 1: marks unticked
+  setTick(grid("spread2"), 2, 2, false);  // 11: marks unticked
   setTick(grid("spread2"), 3, 2, true);   // 2: marks ticked, print cleared
   setTick(grid("spread2"), 3, 3, false);
   clickSave();
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Updated Successfully"});
   // Batch 9 has no slots and so no grid row: the reset opens it all the same.
+  // The untouched batch 1 stays open.
   EXPECT_EQ(db_->rows("select fbatch, ffreezed, printfreezed from practical_entry_freeze order by fbatch"),
-            (std::vector<QStringList>{{"1", "F", "F"}, {"11", "T", "F"}, {"2", "T", "F"}, {"9", "F", "F"}}));
+            (std::vector<QStringList>{{"1", "F", "F"}, {"11", "F", "F"}, {"2", "T", "F"}, {"9", "F", "F"}}));
   // One row per changed batch; one tick set and one cleared reads "Freeze : ".
   EXPECT_EQ(logRows(), (std::vector<QStringList>{{"ADMIN", "Freeze : C01, BA1, A, P1, 2", "<null>", "PRFR"},
-                                                 {"ADMIN", "UnFreeze : C01, BA1, A, P1, 1", "<null>", "PRFR"}}));
+                                                 {"ADMIN", "UnFreeze : C01, BA1, A, P1, 11", "<null>", "PRFR"}}));
   EXPECT_TRUE(box(win_, 5)->hasFocus());
 }
 
@@ -241,7 +273,8 @@ TEST_F(FreezeWindowTest, TheoryPacketsFreezeByPacketAndValuation) {
 TEST_F(FreezeWindowTest, AFailingSaveLeavesEveryFreezeStateAndLogsNothing) {
   seedIa();
   typeKeys({{0, "C01"}, {1, "BA1"}, {2, "A"}});
-  setTick(grid("spread"), 1, 3, false);
+  setTick(grid("spread"), 1, 3, true);
+  setTick(grid("spread"), 2, 3, false);
   // The freeze of the ticked codes fails after the unfreeze has run.
   db_->exec("create trigger collia_refuse before update on collia for each row"
             " begin if new.ffreezed = 'T' then signal sqlstate '45000' set message_text = 'refused'; end if; end");
@@ -253,7 +286,18 @@ TEST_F(FreezeWindowTest, AFailingSaveLeavesEveryFreezeStateAndLogsNothing) {
   EXPECT_EQ(collia(), before);
   EXPECT_TRUE(logRows().empty());
   // The grid keeps the operator's ticks for another try.
-  EXPECT_EQ(gridRows(grid("spread"))[0][2], "0");
+  EXPECT_EQ(gridRows(grid("spread"))[0][2], "1");
+  EXPECT_EQ(gridRows(grid("spread"))[1][2], "0");
+}
+
+// A Save's transaction that the server does not start is a failure like a
+// failed statement (shown by the Save's error path above), never a Save run
+// statement by statement.
+TEST(SaveTransaction, AStartTheServerRefusesIsAFailure) {
+  QSqlDatabase closed = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("never_opened"));
+  EXPECT_THROW(shell::SqlTransaction t(closed), shell::SqlFailure);
+  closed = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("never_opened"));
 }
 
 }  // namespace
