@@ -1,6 +1,8 @@
 #include "marks_control/close_data.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "marks_control/backup_database.h"
 #include "shell/sql_error.h"
@@ -21,6 +23,11 @@ CloseOutcome CloseDataRun::run() {
   if (!validDatabaseName(dbName_)) throw CloseFailure(QStringLiteral("Invalid DB short name"));
   // A backup database that could not be opened fails at the first statement.
   if (!db_.isOpen()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("open ") + backup(QString()));
+  // The marks categories reopen the entry of the exam letters: without both
+  // letters nothing may change, not even the marks.
+  if ((in_.iaMarks || in_.practicalMarks) && (in_.examFrom.isEmpty() || in_.examTo.isEmpty()))
+    throw CloseFailure(QStringLiteral("Exam letters from and to are needed to set the marks entry"));
+  kept_.clear();
   if (in_.iaMarks) closeIaMarks();
   if (in_.practicalMarks) closePracticalMarks();
   if (in_.admission) closeAdmissions();
@@ -80,6 +87,35 @@ void CloseDataRun::copyToBackup(const QString& table, const QStringList& keys,
   exec(QStringLiteral("insert into ") + backup(table) + QStringLiteral(" select * from ") + work +
            QStringLiteral(" where ") + s.sql,
        s.params);
+}
+
+QStringList CloseDataRun::checkedColumns(const QString& table) {
+  const QString columns = tableFieldList(db_, live(table), backup(table));
+  if (columns.startsWith(QStringLiteral("Error")))
+    throw CloseFailure(QStringLiteral("Difference in Fields") + QLatin1Char('\n') + columns);
+  // The list is made of the server's column names; each is checked before it
+  // is placed into a statement.
+  static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
+  const QStringList list = columns.split(QStringLiteral(", "));
+  for (const QString& column : list)
+    if (!name.match(column).hasMatch()) throw CloseFailure(QStringLiteral("Invalid field name ") + column);
+  return list;
+}
+
+void CloseDataRun::deleteBackedUp(const QString& table, const std::function<BoundSql(const QString&)>& selection,
+                                  const QString& what) {
+  QStringList same;
+  for (const QString& c : checkedColumns(table)) same << QStringLiteral("x.%1 <=> y.%1").arg(c);
+  const BoundSql sx = selection(QStringLiteral("x."));
+  exec(QStringLiteral("delete x from ") + live(table) + QStringLiteral(" x where ") + sx.sql +
+           QStringLiteral(" and exists(select 1 from ") + backup(table) + QStringLiteral(" y where ") +
+           same.join(QStringLiteral(" and ")) + QLatin1Char(')'),
+       sx.params);
+  const BoundSql s = selection(QString());
+  QSqlQuery left = shell::runSql(db_, QStringLiteral("select count(*) from ") + live(table) +
+                                          QStringLiteral(" where ") + s.sql, s.params);
+  const qlonglong n = left.next() ? left.value(0).toLongLong() : 0;
+  if (n > 0) kept_ << QStringLiteral("%1 %2").arg(n).arg(what);
 }
 
 void CloseDataRun::reopenTokens(const QString& column) {

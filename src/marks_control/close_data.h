@@ -65,6 +65,9 @@ class CloseDataRun {
   CloseOutcome run();
   // The field comparison's error text when run() ended with FieldsDiffer.
   const QString& fieldsDifference() const { return fieldsDifference_; }
+  // What a completed run left in the live database because the backup held
+  // other contents under the same key ("2 admissions"); empty when nothing.
+  const QStringList& kept() const { return kept_; }
 
   // The categories, each complete on its own (public for tests).
   void closeIaMarks();
@@ -94,6 +97,13 @@ class CloseDataRun {
   // Reopens the tokens of the exam range in one token list for every college
   // of the matching degrees.
   void reopenTokens(const QString& column);
+  // The columns of a live table, checked to be those of its backup table
+  // and fit to be named in a statement; CloseFailure otherwise.
+  QStringList checkedColumns(const QString& table);
+  // Deletes the selected live rows that the backup holds with the same
+  // contents, and notes in kept() how many selected rows stay, as `what`.
+  void deleteBackedUp(const QString& table, const std::function<BoundSql(const QString&)>& selection,
+                      const QString& what);
   void exec(const QString& sql, const QVariantList& params = {});
   void exec(const BoundSql& st) { exec(st.sql, st.params); }
   void logRow(const QString& prefix, const QString& type);
@@ -107,6 +117,7 @@ class CloseDataRun {
   QString userName_;
   std::function<bool()> askResetFees_;
   QString fieldsDifference_;
+  QStringList kept_;
 };
 
 }  // namespace zemra::marks_control

@@ -9,16 +9,18 @@ const QStringList kMarksKey{QStringLiteral("fdegree"), QStringLiteral("fregno"),
 
 void CloseDataRun::closeIaMarks() {
   const BoundSql sel = marksSelection(QString());
+  // The category is whole or not at all: marks deleted with their entry
+  // left stopped, or no log row for a close that ran, cannot happen.
   CloseTransaction tx(db_);
   if (in_.backup)
     copyToBackup(QStringLiteral("marks"), kMarksKey, [this](const QString& p) { return marksSelection(p); });
   exec(QStringLiteral("delete from ") + live(QStringLiteral("marks")) + QStringLiteral(" where ") + sel.sql,
        sel.params);
-  tx.commit();
   reopenTokens(QStringLiteral("fiastop"));
   exec(QStringLiteral("delete from ") + live(QStringLiteral("collia")) + QStringLiteral(" where ") + sel.sql,
        sel.params);
   logRow(QStringLiteral("IA Purge"), QStringLiteral("IAPU"));
+  tx.commit();
 }
 
 void CloseDataRun::closePracticalMarks() {
@@ -32,9 +34,9 @@ void CloseDataRun::closePracticalMarks() {
        {bound(in_.degree), bound(in_.examFrom), bound(in_.examTo)});
   exec(QStringLiteral("delete from ") + live(QStringLiteral("marks_pr")) + QStringLiteral(" where ") + sel.sql,
        sel.params);
-  tx.commit();
   reopenTokens(QStringLiteral("fprstop"));
   logRow(QStringLiteral("PR Purge"), QStringLiteral("PRPU"));
+  tx.commit();
 }
 
 void CloseDataRun::closeAdmissions() {
@@ -50,18 +52,24 @@ void CloseDataRun::closeAdmissions() {
              QStringLiteral(" where ") + key + QStringLiteral(" is not null), 1)"),
          sel.params);
   };
+  const auto selection = [this](const QString& p) { return examLetterSelection(p); };
   CloseTransaction tx(db_);
   if (in_.backup) {
     copyUnlessHeld(QStringLiteral("studadm"), QStringLiteral("concat(fdegree, fexamno, fcollcode, fslno)"));
     copyUnlessHeld(QStringLiteral("options"),
                    QStringLiteral("concat(fdegree, fexamno, fcollcode, fslno, fsubcode)"));
+    // A row whose key the backup held with other contents was not copied:
+    // it stays, and the operator is told.
+    deleteBackedUp(QStringLiteral("studadm"), selection, QStringLiteral("admissions"));
+    deleteBackedUp(QStringLiteral("options"), selection, QStringLiteral("subject options"));
+  } else {
+    exec(QStringLiteral("delete from ") + live(QStringLiteral("studadm")) + QStringLiteral("  where ") + sel.sql,
+         sel.params);
+    exec(QStringLiteral("delete from ") + live(QStringLiteral("options")) + QStringLiteral("  where ") + sel.sql,
+         sel.params);
   }
-  exec(QStringLiteral("delete from ") + live(QStringLiteral("studadm")) + QStringLiteral("  where ") + sel.sql,
-       sel.params);
-  exec(QStringLiteral("delete from ") + live(QStringLiteral("options")) + QStringLiteral("  where ") + sel.sql,
-       sel.params);
-  tx.commit();
   logRow(QStringLiteral("ADM Purge"), QStringLiteral("ADPU"));
+  tx.commit();
 }
 
 }  // namespace zemra::marks_control

@@ -1,7 +1,5 @@
 // Close Data categories of results and revaluation, absentees and the
 // timetable reset.
-#include <QRegularExpression>
-
 #include "marks_control/backup_database.h"
 #include "marks_control/close_data.h"
 
@@ -55,16 +53,12 @@ bool CloseDataRun::closeAbsentees() {
     fieldsDifference_ = columns;
     return false;
   }
-  // The list is made of the server's column names; each is checked before it
-  // is placed into the statement.
-  static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
-  for (const QString& column : columns.split(QStringLiteral(", ")))
-    if (!name.match(column).hasMatch()) throw CloseFailure(QStringLiteral("Invalid field name ") + column);
+  const QString checked = checkedColumns(QStringLiteral("absent")).join(QStringLiteral(", "));
 
   const BoundSql sel = absenteeSelection();
   CloseTransaction tx(db_);
-  exec(QStringLiteral("insert ignore into ") + backup(QStringLiteral("absent")) + QLatin1Char('(') + columns +
-           QStringLiteral(") select ") + columns + QStringLiteral(" from ") + live(QStringLiteral("absent")) +
+  exec(QStringLiteral("insert ignore into ") + backup(QStringLiteral("absent")) + QLatin1Char('(') + checked +
+           QStringLiteral(") select ") + checked + QStringLiteral(" from ") + live(QStringLiteral("absent")) +
            QStringLiteral(" where ") + sel.sql,
        sel.params);
   exec(QStringLiteral("delete from ") + live(QStringLiteral("absent")) + QStringLiteral(" where ") + sel.sql,

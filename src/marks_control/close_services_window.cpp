@@ -254,6 +254,14 @@ void CloseServicesWindow::startStop(int index) {
                      Icon::Warning);
     return;
   }
+  if ((ticks.iaMarks || ticks.practicalMarks) && range.examFrom.at(0) > range.examTo.at(0)) {
+    // A reversed range names no exam letter: nothing would change, yet the
+    // log and the message would say it had.
+    Dialogs::message(QStringLiteral("Exam range is reversed: the first exam letter comes after the last"), {},
+                     Icon::Warning);
+    box(14)->setFocus();
+    return;
+  }
   const bool sure =
       open ? Dialogs::askYesNo(QStringLiteral("Are you sure about to Starting the Services"), {}, Icon::Question)
            : Dialogs::askYesNo(QStringLiteral("Are you sure about to Stoping the Services"), {}, Icon::Critical);
@@ -359,7 +367,15 @@ void CloseServicesWindow::closeData() {
     return;
   }
   shell::closeConnection();
-  Dialogs::message(QStringLiteral("Close Data completed Successfully"), {}, Icon::Information);
+  if (!run.kept().isEmpty()) {
+    // Rows the backup held with other contents were neither copied nor deleted.
+    Dialogs::message(QStringLiteral("Close Data completed, but kept in the database (the backup holds other "
+                                    "contents under the same key): ") +
+                         run.kept().join(QStringLiteral(", ")),
+                     {}, Icon::Warning);
+  } else {
+    Dialogs::message(QStringLiteral("Close Data completed Successfully"), {}, Icon::Information);
+  }
   box(0)->setFocus();
 }
 

@@ -91,15 +91,57 @@ TEST_F(CloseCategoriesTest, WithoutBackupOnlyTheLogRowReachesTheBackupDatabase) 
   EXPECT_EQ(logRows().size(), 1u);
 }
 
-TEST_F(CloseCategoriesTest, AnEmptyExamBoxDeletesTheMarksAndEndsAtTheTokensWithoutALogRow) {
+TEST_F(CloseCategoriesTest, AnEmptyExamBoxIsRefusedBeforeAnyMarkIsDeleted) {
   seedMarks("marks", "fmarks");
-  auto in = inputs();
-  in.iaMarks = true;
-  in.examFrom = "";
-  EXPECT_THROW(close(in), marks_control::CloseFailure);
-  EXPECT_EQ(count("select count(*) from marks where fdegree = 'BA1' and fyear = '2024'"), 0);
-  EXPECT_EQ(db_->scalar("select fiastop from colldeg where fdegree = 'BA1' and fcollcode = 'C01'").toString(),
-            "A*B*C*D*");
+  seedMarks("marks_pr", "fmarks11");
+  db_->exec("delete from colldeg where fcollcode = 'C02' or fdegree = 'BSC1'");  // seeded twice
+  // category, empty exam "from", empty exam "to"
+  const std::tuple<bool, const char*, const char*> cases[] = {
+      {true, "", "J"}, {true, "A", ""}, {false, "", "J"}, {false, "A", ""}};
+  for (auto [ia, from, to] : cases) {
+    auto in = inputs();
+    in.iaMarks = ia;
+    in.practicalMarks = !ia;
+    in.backup = true;
+    in.examFrom = from;
+    in.examTo = to;
+    try {
+      close(in);
+      ADD_FAILURE() << "the close should be refused";
+    } catch (const marks_control::CloseFailure& e) {
+      EXPECT_EQ(e.text(), "Exam letters from and to are needed to set the marks entry");
+    }
+    EXPECT_EQ(count("select count(*) from marks"), 4);
+    EXPECT_EQ(count("select count(*) from marks_pr"), 4);
+    EXPECT_EQ(count("select count(*) from " + bkp("marks")) + count("select count(*) from " + bkp("marks_pr")), 0);
+  }
+  EXPECT_EQ(db_->rows("select distinct concat(fiastop, '|', fprstop) from colldeg"),
+            (std::vector<QStringList>{{"A*B*C*D*|A*B*C*D*"}}));
+  EXPECT_TRUE(logRows().empty());
+}
+
+TEST_F(CloseCategoriesTest, AMarksCloseIsWholeOrNotAtAll) {
+  // The entry reopening fails after the copy and the delete of the marks.
+  seedMarks("marks", "fmarks");
+  seedMarks("marks_pr", "fmarks11");
+  db_->exec("delete from colldeg where fcollcode = 'C02' or fdegree = 'BSC1'");
+  db_->exec("insert into collia(fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype) values"
+            " ('C01','BA1','A','S1','2024','1')");
+  db_->exec("insert into practical_entry_freeze(fcollcode, fdegree, fexam) values ('C01','BA1','A')");
+  db_->exec("create trigger colldeg_keep before update on colldeg for each row"
+            " signal sqlstate '45000' set message_text = 'colldeg is locked'");
+  for (bool ia : {true, false}) {
+    auto in = inputs();
+    in.iaMarks = ia;
+    in.practicalMarks = !ia;
+    in.backup = true;
+    EXPECT_THROW(close(in), shell::SqlFailure) << ia;
+  }
+  EXPECT_EQ(count("select count(*) from marks"), 4);
+  EXPECT_EQ(count("select count(*) from marks_pr"), 4);
+  EXPECT_EQ(count("select count(*) from collia"), 1);
+  EXPECT_EQ(count("select count(*) from practical_entry_freeze"), 1);
+  EXPECT_EQ(count("select count(*) from " + bkp("marks")) + count("select count(*) from " + bkp("marks_pr")), 0);
   EXPECT_TRUE(logRows().empty());
 }
 
@@ -121,26 +163,44 @@ TEST_F(CloseCategoriesTest, PracticalMarksAndEveryFreezeRecordOfTheClosedExamsGo
   EXPECT_EQ(logRows().at(0).at(3), "PRPU");
 }
 
-TEST_F(CloseCategoriesTest, AdmissionsAlreadyInTheBackupAreNotCopiedAgainAndAllAreDeleted) {
+TEST_F(CloseCategoriesTest, AdmissionsAreDeletedOnlyOnceTheBackupHoldsThemAsTheyAre) {
   db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
             " ('BA1','A','C01','1','new'), ('BA1','A','C01','2','new'), ('BA1','A',null,'3','new'),"
-            " ('BA1','K','C01','4','new')");
+            " ('BA1','A','C01','5','same'), ('BA1','K','C01','4','new')");
   db_->exec("insert into options(fdegree, fexamno, fcollcode, fslno, fsubcode) values"
             " ('BA1','A','C01','1','S1'), ('BA1','A','C01','1','S2')");
-  // One admission held already, and a backup row with an empty key part.
+  // Admission 1 is held already with other contents, 5 with the same; and a
+  // backup row with an empty key part.
   db_->exec("insert into " + bkp("studadm") + "(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
-            " ('BA1','A','C01','1','old'), ('BA9','A',null,'9','old')");
+            " ('BA1','A','C01','1','old'), ('BA1','A','C01','5','same'), ('BA9','A',null,'9','old')");
   auto in = inputs();
   in.admission = true;
   in.backup = true;
-  ASSERT_EQ(close(in), CloseOutcome::Completed);
+  shell::openConnectionTo(bkp_);
+  marks_control::CloseDataRun run(shell::mainConnection(), db_->name(), in, "ADMIN", [] { return false; });
+  ASSERT_EQ(run.run(), CloseOutcome::Completed);
   EXPECT_EQ(db_->rows("select fslno, fappstatus from " + bkp("studadm") + " order by fslno"),
-            (std::vector<QStringList>{{"1", "old"}, {"2", "new"}, {"3", "new"}, {"9", "old"}}));
+            (std::vector<QStringList>{{"1", "old"}, {"2", "new"}, {"3", "new"}, {"5", "same"}, {"9", "old"}}));
   EXPECT_EQ(count("select count(*) from " + bkp("options")), 2);
-  EXPECT_EQ(db_->rows("select fslno from studadm"), (std::vector<QStringList>{{"4"}}));
+  // The admission the backup holds otherwise stays, and the run says so.
+  EXPECT_EQ(db_->rows("select fslno, fappstatus from studadm order by fslno"),
+            (std::vector<QStringList>{{"1", "new"}, {"4", "new"}}));
+  EXPECT_EQ(run.kept(), QStringList{"1 admissions"});
   EXPECT_EQ(count("select count(*) from options"), 0);
   EXPECT_EQ(logRows().at(0).at(1), "ADM Purge : BA%, A - J, 2024, 1");
   EXPECT_EQ(logRows().at(0).at(3), "ADPU");
+}
+
+TEST_F(CloseCategoriesTest, AdmissionsWithoutBackupAreAllDeleted) {
+  db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
+            " ('BA1','A','C01','1','new'), ('BA1','K','C01','4','new')");
+  db_->exec("insert into " + bkp("studadm") + "(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
+            " ('BA1','A','C01','1','old')");
+  auto in = inputs();
+  in.admission = true;
+  ASSERT_EQ(close(in), CloseOutcome::Completed);
+  EXPECT_EQ(db_->rows("select fslno from studadm"), (std::vector<QStringList>{{"4"}}));
+  EXPECT_EQ(db_->rows("select fappstatus from " + bkp("studadm")), (std::vector<QStringList>{{"old"}}));
 }
 
 TEST_F(CloseCategoriesTest, ExamRegistrationsOfTheYearGoWithHallTicketsStoppedAndTheirPapersRooms) {

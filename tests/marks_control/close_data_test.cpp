@@ -142,6 +142,26 @@ TEST_F(CloseDataTest, ACompletedCloseLogsIntoTheBackupAndLeavesTheConnectionClos
   EXPECT_EQ(QApplication::focusWidget(), text(0));
 }
 
+TEST_F(CloseDataTest, AdmissionsTheBackupHoldsOtherwiseAreKeptAndTheEndSaysSo) {
+  fillBoxes();
+  db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
+            " ('BA1','A','C01','1','new'), ('BA1','A','C01','2','new')");
+  db_->exec("insert into " + bkp("studadm") + "(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
+            " ('BA1','A','C01','1','old')");
+  for (int i : {4, 10}) tick(i);
+  Dialogs::queueInput(QString("Key 1"));
+  Dialogs::queueAnswer(Answer::Yes);
+  click("cmdpurge");
+  ASSERT_EQ(Dialogs::shown().size(), 3u);
+  EXPECT_EQ(Dialogs::shown()[2].text,
+            "Close Data completed, but kept in the database (the backup holds other contents under the same "
+            "key): 1 admissions");
+  EXPECT_EQ(Dialogs::shown()[2].icon, Icon::Warning);
+  EXPECT_EQ(db_->rows("select fslno, fappstatus from studadm"), (std::vector<QStringList>{{"1", "new"}}));
+  EXPECT_EQ(db_->rows("select fslno, fappstatus from " + bkp("studadm") + " order by fslno"),
+            (std::vector<QStringList>{{"1", "old"}, {"2", "new"}}));
+}
+
 TEST_F(CloseDataTest, TheFeeQuestionComesAfterTheResultsAreDeleted) {
   seed();
   fillBoxes();

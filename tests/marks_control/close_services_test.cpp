@@ -212,6 +212,36 @@ TEST_F(CloseServicesTest, NothingTickedOrNoAnswerChangesNothing) {
   EXPECT_EQ(count("select count(*) from userlog"), 0);
 }
 
+TEST_F(CloseServicesTest, AReversedExamRangeIsRefusedBeforeAnythingIsAskedOrLogged) {
+  seedServices();
+  const auto before = services();
+  for (int check : {7, 8}) {
+    for (const char* button : {"cmdstop(0)", "cmdstop(1)"}) {
+      Dialogs::reset();
+      for (int i : {2, 3, 7, 8, 9}) tick(i, false);
+      tick(check);
+      typeInto(14, "J");
+      typeInto(15, "A");
+      click(button);
+      EXPECT_EQ(Dialogs::shownTexts(),
+                QStringList{"Exam range is reversed: the first exam letter comes after the last"})
+          << check << button;
+      EXPECT_EQ(Dialogs::shown()[0].icon, Icon::Warning);
+    }
+  }
+  EXPECT_EQ(services(), before);
+  EXPECT_TRUE(logRows().empty());
+  // A range of one letter is not reversed.
+  Dialogs::reset();
+  typeInto(14, "B");
+  typeInto(15, "B");
+  Dialogs::queueAnswer(Answer::Yes);
+  click("cmdstop(1)");
+  EXPECT_EQ(Dialogs::shownTexts().last(), "Updated Sucessfully");
+  EXPECT_EQ(db_->scalar("select fprstop from colldeg where fcollcode = 'C01' and fdegree = 'BA1'").toString(),
+            "65*B*67*68*");
+}
+
 TEST_F(CloseServicesTest, AnExamRangeFromZeroSwapsEveryCodeFrom48To90) {
   marks_control::ServiceRange range{"0", "Z", "0", "ZZZZZZZZ", "0", "Z"};
   marks_control::ServiceTicks ticks;
