@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "shell/sql_error.h"
+#include "shell/sql_transaction.h"
 
 namespace zemra::verification {
 
@@ -71,31 +72,40 @@ QString examCentreOfCollege(const QSqlDatabase& db, const QString& college) {
 
 void changeCollege(const QSqlDatabase& db, const QString& regNo, const QString& newCollege,
                    const StudentFound& before) {
+  // The move is whole or not at all: a candidate is never left under two
+  // colleges, and the log row names the college the candidate really left.
+  // The work tables are this connection's own temporary tables, so they
+  // neither end the transaction nor meet another workstation's move.
+  shell::SqlTransaction tx(db);
   for (const char* table : {"student", "candsum", "appcandsum"})
     shell::runSql(db, QStringLiteral("update %1 set fcollcode = ? where fregno = ?").arg(QLatin1String(table)),
                   {newCollege, regNo});
 
   // A row moves unless the candidate already has the same subject under the
-  // new college in that table; the work table keeps those rows apart.
+  // new college in that table; the work table keeps those rows apart. A
+  // practical slot belongs to the candidate's own college (focollcode), not
+  // to the centre it is tagged to, so a slot tagged to the new college but
+  // owned by the old one moves too.
   struct Moved {
     const char* table;
     const char* work;
+    const char* college;
     const char* set;
   };
   const Moved moved[] = {
-      {"canddet", "tmpcdcollchange", "fcollcode = ?"},
-      {"appcanddet", "tmpacdcollchange", "fcollcode = ?"},
-      {"marks", "tmpmarkscollchange", "fcollcode = ?"},
-      {"marks_pr", "tmpmarksprcollchange", "fcollcode = ?, focollcode = ?"},
+      {"canddet", "tmpcdcollchange", "fcollcode", "fcollcode = ?"},
+      {"appcanddet", "tmpacdcollchange", "fcollcode", "fcollcode = ?"},
+      {"marks", "tmpmarkscollchange", "fcollcode", "fcollcode = ?"},
+      {"marks_pr", "tmpmarksprcollchange", "focollcode", "fcollcode = ?, focollcode = ?"},
   };
   for (const Moved& m : moved) {
     const QString table = QLatin1String(m.table);
     const QString work = QLatin1String(m.work);
-    shell::runSql(db, QStringLiteral("create table if not exists %1 like %2").arg(work, table));
-    shell::runSql(db, QStringLiteral("truncate table %1").arg(work));
+    shell::runSql(db, QStringLiteral("drop temporary table if exists %1").arg(work));
+    shell::runSql(db, QStringLiteral("create temporary table %1 like %2").arg(work, table));
     shell::runSql(db,
-                  QStringLiteral("insert into %1 select * from %2 where fcollcode = ? and fregno = ?")
-                      .arg(work, table),
+                  QStringLiteral("insert into %1 select * from %2 where %3 = ? and fregno = ?")
+                      .arg(work, table, QLatin1String(m.college)),
                   {newCollege, regNo});
     QVariantList params{newCollege};
     if (table == QLatin1String("marks_pr")) params << newCollege;
@@ -105,11 +115,13 @@ void changeCollege(const QSqlDatabase& db, const QString& regNo, const QString& 
                                  "in(select concat(fregno, fsubcode) from %3)")
                       .arg(table, QLatin1String(m.set), work),
                   params);
+    shell::runSql(db, QStringLiteral("drop temporary table %1").arg(work));
   }
 
   shell::runSql(db,
                 "insert into changecoll(fdegree, fcollcode, fregno, fnewcoll, fdate) values(?, ?, ?, ?, sysdate())",
                 {before.degree, before.college, regNo, newCollege});
+  tx.commit();
 }
 
 }  // namespace zemra::verification

@@ -48,9 +48,9 @@ void updateFreshExam(const QSqlDatabase& db, const QString& regNo, const QString
 QString examCentreOfCollege(const QSqlDatabase& db, const QString& college);
 // Moves the candidate to newCollege in student, candsum, appcandsum, and
 // (keeping rows whose subject the candidate already has under newCollege)
-// canddet, appcanddet, marks and marks_pr, then logs the move in changecoll
-// with the degree and college read before. Throws shell::SqlFailure; what ran
-// before a failure stays applied.
+// canddet, appcanddet, marks and marks_pr (by its own college, focollcode),
+// then logs the move in changecoll with the degree and college read before.
+// All in one transaction: throws shell::SqlFailure with nothing changed.
 void changeCollege(const QSqlDatabase& db, const QString& regNo, const QString& newCollege,
                    const StudentFound& before);
 

@@ -425,6 +425,13 @@ void VerifyTwoWindow::changeCentre() {
     warn("Not Permitted!!");
     return;
   }
+  // An empty centre would blank the centre of every registration summary of
+  // the candidate; refused as an empty new college is.
+  if (box(27)->text().trimmed().isEmpty()) {
+    warn("Information Should be Entered");
+    box(27)->setFocus();
+    return;
+  }
   const QSqlDatabase db = shell::mainConnection();
   try {
     const std::optional<StudentFound> s = findStudent(db, typed(25));

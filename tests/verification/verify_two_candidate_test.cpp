@@ -59,6 +59,14 @@ TEST_F(VerifyTwoCandidateTest, CentreChangeIsForAdminsAndAsksBeforeWriting) {
   // Both degrees of the registration number.
   EXPECT_EQ(rows("select fdegree, fcntrcode from candsum where fregno = '1001' order by 1"),
             (std::vector<QStringList>{{"BA", "Z9"}, {"BCOM", "Z9"}}));
+
+  // An empty new centre is refused like an empty new college.
+  type(27, " ");
+  click("cmdchangecntr");
+  EXPECT_EQ(shown(), QStringList{"Information Should be Entered"});
+  EXPECT_EQ(lastIcon(), Icon::Warning);
+  EXPECT_TRUE(text(27)->hasFocus());
+  EXPECT_EQ(scalar("select count(*) from candsum where fcntrcode = 'Z9'"), "2");
 }
 
 TEST_F(VerifyTwoCandidateTest, FreshExamShowsTheStoredLetterAndTakesOnlyExamLetters) {
@@ -166,7 +174,7 @@ class VerifyTwoCollegeChangeTest : public VerifyTwoCandidateTest {
         "insert into marks(fdegree, fexamno, fregno, fsubcode, fcollcode, fmarks) values "
         "('BA','A','1001','S2A','C1', 14);"
         "insert into marks_pr(fdegree, fexamno, fregno, fsubcode, fcollcode, focollcode) values "
-        "('BA','A','1001','S3P','P7','C1')");
+        "('BA','A','1001','S3P','P7','C1'), ('BA','A','1001','S4P','C2','C1')");
   }
   std::vector<QStringList> colleges() {
     return rows(
@@ -176,7 +184,8 @@ class VerifyTwoCollegeChangeTest : public VerifyTwoCandidateTest {
         "select concat('canddet ', fexamno, fsubcode), fcollcode from canddet where fregno = '1001' union all "
         "select 'appcanddet', fcollcode from appcanddet where fregno = '1001' union all "
         "select 'marks', fcollcode from marks where fregno = '1001' union all "
-        "select 'marks_pr', concat(fcollcode, '/', focollcode) from marks_pr where fregno = '1001'");
+        "select concat('marks_pr ', fsubcode), concat(fcollcode, '/', focollcode) from marks_pr"
+        " where fregno = '1001'");
   }
 };
 
@@ -229,14 +238,38 @@ TEST_F(VerifyTwoCollegeChangeTest, MovesEveryTableKeepingSubjectsTheNewCollegeHa
                                                   {"canddet BS1", "C2"},
                                                   {"appcanddet", "C2"},
                                                   {"marks", "C2"},
-                                                  {"marks_pr", "C2/C2"}}));
+                                                  // Both practical slots are owned by C2 now, also
+                                                  // the one already tagged to C2.
+                                                  {"marks_pr S3P", "C2/C2"},
+                                                  {"marks_pr S4P", "C2/C2"}}));
   EXPECT_EQ(text(27)->text(), "E2");
   EXPECT_EQ(text(26)->text(), "");
   EXPECT_EQ(labels(), (QStringList{"", "", ""}));
   EXPECT_EQ(text(25)->text(), "1001");
   EXPECT_EQ(rows("select fdegree, fcollcode, fregno, fnewcoll, fdate is not null from changecoll"),
             (std::vector<QStringList>{{"BA", "C1", "1001", "C2", "1"}}));
-  EXPECT_EQ(scalar("select count(*) from tmpcdcollchange"), "1");
+}
+
+TEST_F(VerifyTwoCollegeChangeTest, AFailedMoveChangesNothingAndARetryLogsTheCollegeLeft) {
+  const auto before = colleges();
+  // The last table of the move refuses it.
+  db_->exec("create trigger marks_pr_keep before update on marks_pr for each row"
+            " signal sqlstate '45000' set message_text = 'marks_pr is locked'");
+  fill({{25, "1001"}, {26, "C2"}});
+  answer(Answer::Yes);
+  click("cmdchangecoll");
+  const QStringList messages = shown();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].endsWith("marks_pr is locked")) << messages[1].toStdString();
+  EXPECT_EQ(lastIcon(), Icon::Warning);
+  EXPECT_EQ(colleges(), before);
+  EXPECT_EQ(scalar("select count(*) from changecoll"), "0");
+
+  db_->exec("drop trigger marks_pr_keep");
+  answer(Answer::Yes);
+  click("cmdchangecoll");
+  EXPECT_EQ(shown().last(), "Updated Successfully!!");
+  EXPECT_EQ(rows("select fcollcode, fnewcoll from changecoll"), (std::vector<QStringList>{{"C1", "C2"}}));
 }
 
 TEST_F(VerifyTwoCollegeChangeTest, UnknownCollegesAndCollegesWithoutCentreEmptyTheCentreBox) {
@@ -254,7 +287,8 @@ TEST_F(VerifyTwoCollegeChangeTest, UnknownCollegesAndCollegesWithoutCentreEmptyT
   // The move back to C1, the college already held by most rows, still logs.
   EXPECT_EQ(scalar("select count(*) from changecoll"), "3");
   // The practical slot tagged to another centre follows every move.
-  EXPECT_EQ(scalar("select concat(fcollcode, '/', focollcode) from marks_pr"), "C1/C1");
+  EXPECT_EQ(rows("select concat(fcollcode, '/', focollcode) from marks_pr"),
+            (std::vector<QStringList>{{"C1/C1"}, {"C1/C1"}}));
 }
 
 }  // namespace
