@@ -42,16 +42,30 @@ PlanOutcome planExamDates(const QSqlDatabase& db, const QString& degree) {
     const Paper anchor = papers.front();
     anchored = true;
     processed += anchor.code + QLatin1Char('*');
+    // Every paper already on the anchor's date, an earlier anchor included,
+    // sits on that date: it counts as placed there, so that no paper taken
+    // with it is moved onto the date.
+    if (anchor.doe.toDate().isValid()) {
+      QSqlQuery onDate = shell::runSql(db,
+                                       "select fsubshort from subject where fdegree = ? and ftheory = 'T' and "
+                                       "ifnull(fintass,'') <> 'T' and fdoe = ?",
+                                       {degree, anchor.doe.toDate().toString("yyyy-MM-dd")});
+      while (onDate.next()) placed += onDate.value(0).toString() + QLatin1Char('*');
+    }
     // The remaining papers, read after the anchor joined the processed list.
     papers = unprocessed(db, degree, processed);
     for (const Paper& p : papers) {
+      if (dateKey(p.doe) == dateKey(anchor.doe)) {
+        placed += p.shortName + QLatin1Char('*');
+        continue;
+      }
       const QString l = placed + anchor.shortName + p.shortName;
       QSqlQuery clash = shell::runSql(db,
                                       "select 1 from mascomb where fdegree = ? and ((instr(?,fsub1) > 0 and "
                                       "instr(?,fsub2) > 0) or (instr(?,fsub1) > 0 and instr(?,fsub3) > 0) or "
                                       "(instr(?,fsub2) > 0 and instr(?,fsub3) > 0)) limit 1",
                                       {degree, l, l, l, l, l, l});
-      if (clash.next() || dateKey(p.doe) == dateKey(anchor.doe)) continue;
+      if (clash.next()) continue;
       const QDate anchorDate = anchor.doe.toDate();
       shell::runSql(db,
                     "update subject set fdoe = ? where fdegree = ? and fsubcode = ? and ftheory = 'T' and "

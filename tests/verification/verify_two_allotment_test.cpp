@@ -108,6 +108,26 @@ TEST_F(VerifyTwoAllotmentTest, ACentreWithoutUsableRangesStopsTheRunBeforeAnythi
   EXPECT_EQ(scalar("select count(*) from tmpansallot_tmp where ifnull(fansbookno,'') <> ''"), "6");
 }
 
+TEST_F(VerifyTwoAllotmentTest, AllotmentsAndTheRangesLastNumbersAreWrittenTogether) {
+  const auto before = ranges();
+  // The ranges refuse the update that follows the insert of the allotments.
+  db_->exec("create trigger ansdist_keep before update on ansdist for each row"
+            " signal sqlstate '45000' set message_text = 'ansdist is locked'");
+  period("02/03/2026", "05/03/2026");
+  click("cmdansallot");
+  const QStringList messages = shown();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith("ansdist is locked")) << messages[0].toStdString();
+  EXPECT_TRUE(allotted().empty());
+  EXPECT_EQ(ranges(), before);
+  // The next run hands out the same first numbers, once.
+  db_->exec("drop trigger ansdist_keep");
+  click("cmdansallot");
+  EXPECT_EQ(shown(), QStringList{"Completed!!"});
+  EXPECT_EQ(rows("select fansbookno from ansallot where fregno <> 'OLD' order by 1"),
+            (std::vector<QStringList>{{"100"}, {"101"}, {"102"}, {"200"}, {"5010"}, {"5011"}}));
+}
+
 TEST_F(VerifyTwoAllotmentTest, APeriodWithoutPapersNumbersNothing) {
   // A period whose end lies before its start, then lists with nothing chosen.
   period("05/03/2026", "02/03/2026");

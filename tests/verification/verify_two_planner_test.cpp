@@ -49,17 +49,32 @@ TEST_F(VerifyTwoPlannerTest, MovesPapersOntoAnAnchorsDateUnlessACombinationWould
   window()->Gen_Exam_Dates();
   EXPECT_EQ(shown(), QStringList{"completed"});
   EXPECT_EQ(lastIcon(), Icon::None);
-  // Anchor S1 (PHY): CHE and MAT clash with PHY, BOT moves to 1 March; ZOO
-  // has that date already and is not placed. Anchor S5 (ZOO) then takes CHE,
-  // as only the placed papers and the anchor are tested; MAT clashes with
-  // CHE from then on. The IA paper and the other degree stay.
+  // Anchor S1 (PHY): ZOO has that date already and counts as placed; CHE
+  // and MAT clash with PHY, BOT moves to 1 March. The later anchors of 1
+  // March (BOT, ZOO) find PHY on their date, so CHE, taken with PHY, stays
+  // off it; MAT clashes with CHE. The IA paper and the other degree stay.
   EXPECT_EQ(dates("BSC2"), (std::vector<QStringList>{{"S1", "2026-03-01"},
-                                                     {"S2", "2026-03-01"},
+                                                     {"S2", "2026-03-02"},
                                                      {"S3", "2026-03-03"},
                                                      {"S4", "2026-03-01"},
                                                      {"S5", "2026-03-01"},
                                                      {"S6", "2026-03-09"}}));
   EXPECT_EQ(dates("BSC3"), (std::vector<QStringList>{{"S4", "2026-03-07"}}));
+}
+
+TEST_F(VerifyTwoPlannerTest, APaperAlreadyOnTheAnchorsDateKeepsPapersTakenWithItOff) {
+  // GEO is on PHY's date already; ECO is taken with GEO.
+  db_->exec("insert into subject(fdegree, fexamno, fsubcode, fsubshort, ftheory, fintass, fdoe) values "
+            "('BSC2','A','S1','PHY','T',null,'2026-03-01'), ('BSC2','A','S2','GEO','T',null,'2026-03-01'),"
+            "('BSC2','A','S3','ECO','T',null,'2026-03-02');"
+            "insert into mascomb(fdegree, fsub1, fsub2, fsub3) values ('BSC2','GEO','ECO','HIS')");
+  open();
+  shown();
+  window()->Gen_Exam_Dates();
+  EXPECT_EQ(shown(), QStringList{"completed"});
+  EXPECT_EQ(dates("BSC2"), (std::vector<QStringList>{{"S1", "2026-03-01"},
+                                                     {"S2", "2026-03-01"},
+                                                     {"S3", "2026-03-02"}}));
 }
 
 // ---- question-paper statistics upload ----
