@@ -355,7 +355,12 @@ void VerifyTwoWindow::changeSubject() {
   try {
     changeApplicationSubject(shell::mainConnection(), {typed(0), typed(1), typed(2), typed(3)}, typed(4), typed(5));
   } catch (const shell::SqlFailure& f) {
-    warnFailure(f);
+    // A duplicate key: the new subject is one the candidate holds already
+    // (nothing was changed, the change runs in one transaction).
+    if (f.number() == QLatin1String("1062"))
+      warn("The candidate already has the subject " + typed(5) + "; nothing was changed");
+    else
+      warnFailure(f);
     return;
   }
   warn("Updated!!");

@@ -219,7 +219,8 @@ TEST_F(VerifyTwoSubjectTest, AChangeThatCollidesInTheSecondTableLeavesBothAsThey
   click("cmdsubchange");
   const QStringList msgs = shown();
   ASSERT_EQ(msgs.size(), 2);
-  EXPECT_TRUE(msgs[1].startsWith("1062 ")) << msgs[1].toStdString();
+  EXPECT_EQ(msgs[1], "The candidate already has the subject A102; nothing was changed");
+  EXPECT_EQ(lastIcon(), Icon::Warning);
   EXPECT_EQ(scalar("select count(*) from appcanddet where fsubcode = 'A109'"), "1");
   EXPECT_EQ(scalar("select count(*) from canddet where fsubcode = 'A109'"), "1");
 }
