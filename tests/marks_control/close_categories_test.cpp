@@ -93,8 +93,8 @@ TEST_F(CloseCategoriesTest, WithoutBackupOnlyTheLogRowReachesTheBackupDatabase) 
 
 TEST_F(CloseCategoriesTest, AnEmptyExamBoxIsRefusedBeforeAnyMarkIsDeleted) {
   seedMarks("marks", "fmarks");
-  seedMarks("marks_pr", "fmarks11");
-  db_->exec("delete from colldeg where fcollcode = 'C02' or fdegree = 'BSC1'");  // seeded twice
+  db_->exec("insert into marks_pr(fdegree, fexamno, fcollcode, fregno, fsubcode, fyear, fexamtype, fmarks11)"
+            " select fdegree, fexamno, fcollcode, fregno, fsubcode, fyear, fexamtype, fmarks from marks");
   // category, empty exam "from", empty exam "to"
   const std::tuple<bool, const char*, const char*> cases[] = {
       {true, "", "J"}, {true, "A", ""}, {false, "", "J"}, {false, "A", ""}};
@@ -123,8 +123,8 @@ TEST_F(CloseCategoriesTest, AnEmptyExamBoxIsRefusedBeforeAnyMarkIsDeleted) {
 TEST_F(CloseCategoriesTest, AMarksCloseIsWholeOrNotAtAll) {
   // The entry reopening fails after the copy and the delete of the marks.
   seedMarks("marks", "fmarks");
-  seedMarks("marks_pr", "fmarks11");
-  db_->exec("delete from colldeg where fcollcode = 'C02' or fdegree = 'BSC1'");
+  db_->exec("insert into marks_pr(fdegree, fexamno, fcollcode, fregno, fsubcode, fyear, fexamtype, fmarks11)"
+            " select fdegree, fexamno, fcollcode, fregno, fsubcode, fyear, fexamtype, fmarks from marks");
   db_->exec("insert into collia(fcollcode, fdegree, fexamno, fsubcode, fyear, fexamtype) values"
             " ('C01','BA1','A','S1','2024','1')");
   db_->exec("insert into practical_entry_freeze(fcollcode, fdegree, fexam) values ('C01','BA1','A')");

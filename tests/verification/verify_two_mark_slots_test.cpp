@@ -178,21 +178,25 @@ TEST_F(VerifyTwoMarkSlotsTest, ActiveAndInactiveMarkOnlyTheFromCandidate) {
 namespace {
 
 TEST_F(VerifyTwoMarkSlotsTest, AFailedRebuildOfThePairsKeepsTheEarlierPairs) {
-  // The viva-voce codes cannot be written: the rebuild fails after the pairs
-  // of the degree were deleted and inserted again, and must leave them as
-  // they were.
+  // The rebuild fails after the pairs of the degree were deleted: at their
+  // insert, or at the viva-voce codes; either way the earlier pairs stay.
   db_->exec("insert into practical_master(fdegree, fexamno, fprcode, fvvcode) values ('BA','A','A2P','OLDV')");
-  db_->exec("create trigger vv_refused before update on practical_master for each row "
-            "signal sqlstate '45000' set message_text = 'refused'");
-  range("BA", "AB");
-  chk(1)->setChecked(true);
-  click("cmdupdiapr");
-  const QStringList msgs = shown();
-  ASSERT_EQ(msgs.size(), 1);
-  EXPECT_TRUE(msgs[0].endsWith("refused")) << msgs[0].toStdString();
-  EXPECT_EQ(rows("select fdegree, fexamno, fprcode, fvvcode from practical_master order by 1, 2, 3"),
-            (std::vector<QStringList>{{"BA", "A", "A2P", "OLDV"}, {"BA", "B", "B1P", "B1X"},
-                                      {"BCA1", "A", "Q1P", "Q1V"}}));
+  for (const char* refused : {"insert", "update"}) {
+    db_->exec(QString("create trigger pairs_refused before %1 on practical_master for each row "
+                      "signal sqlstate '45000' set message_text = 'refused'")
+                  .arg(refused));
+    range("BA", "AB");
+    chk(1)->setChecked(true);
+    click("cmdupdiapr");
+    const QStringList msgs = shown();
+    ASSERT_EQ(msgs.size(), 1) << refused;
+    EXPECT_TRUE(msgs[0].endsWith("refused")) << msgs[0].toStdString();
+    EXPECT_EQ(rows("select fdegree, fexamno, fprcode, fvvcode from practical_master order by 1, 2, 3"),
+              (std::vector<QStringList>{{"BA", "A", "A2P", "OLDV"}, {"BA", "B", "B1P", "B1X"},
+                                        {"BCA1", "A", "Q1P", "Q1V"}}))
+        << refused;
+    db_->exec("drop trigger pairs_refused");
+  }
 }
 
 }  // namespace
