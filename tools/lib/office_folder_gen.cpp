@@ -125,8 +125,10 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
   // Degrees: codes BA01, BC02, ... each with 4 to 10 exam letters.
   std::vector<Degree> degrees;
   static const char* const kPrefixes[] = {"BA", "BC", "BS", "BE", "MA", "MC", "MS", "BB"};
-  for (int d = 0; d < plan.degrees; ++d)
+  for (int d = 0; d < plan.degrees; ++d) {
     degrees.push_back({std::string(kPrefixes[d % 8]) + pad(d + 1, 2), 4 + below(7), d % 3 == 0 ? 'O' : 'M'});
+    if (d < plan.degreeCodes.size()) degrees.back().code = plan.degreeCodes[d].toStdString();
+  }
   {
     TableWriter t(dir, "DEGREE.DBF",
                   {field("FDEGREE", 'C', 5), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1),
@@ -179,7 +181,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
           t.text(8, "P" + code);
           t.logical(9, true);
           t.logical(10, s % 4 != 3);
-          t.logical(11, false);
+          t.logical(11, plan.retainInternalAssessment && s % 4 != 3);
           t.logical(12, s < 2);
           t.text(13, when);
           t.text(14, time);
@@ -254,7 +256,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
     // The current exam letter leaves room for every option of the student.
     const int needLetters = int(std::min<qint64>(degree.letters, (wanted + kSubjectsPerLetter - 1) / kSubjectsPerLetter));
     const int current = std::max(needLetters - 1, below(degree.letters));
-    const std::string regno = "U" + pad(1000000 + s, 9);
+    const std::string regno = "U" + pad(1000000 + s, plan.registerDigits);
     const std::string college = "C" + pad(1 + below(plan.colleges), 3);
 
     students.text(0, regno);
