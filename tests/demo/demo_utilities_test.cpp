@@ -1,0 +1,81 @@
+// The demo's office tools of "Utilities" and "During Exam": the portal's
+// message boards, office user accounts, the valuation statistics and the
+// cluster examination centres.
+#include <QDir>
+#include <QFile>
+#include <QTextEdit>
+
+#include "demo/demo_fixture.h"
+#include "platform/dbase/folder.h"
+
+using namespace zemra;
+using dialogs::Dialogs;
+
+namespace {
+
+using DemoUtilitiesTest = test::DemoTest;
+
+TEST_F(DemoUtilitiesTest, MessageBoxPublishesTheFlashBoard) {
+  QWidget* w = open("N31", "FRMMESSAGE");
+  ASSERT_NE(w, nullptr);
+  get<QTextEdit>(w, "RTB(0)")->setPlainText("Examination applications close on 30 September");
+  click(w, "cmdupdate(0)");
+  EXPECT_EQ(messages(), QStringList{"Updated Successfully"});
+  EXPECT_EQ(db_->scalar("select message from message_board where college_code = '0'").toString(),
+            "Examination applications close on 30 September");
+}
+
+TEST_F(DemoUtilitiesTest, UserInfoCreatesAnOfficeUser) {
+  QWidget* w = open("N34", "FRMPASS");
+  ASSERT_NE(w, nullptr);
+  get<QRadioButton>(w, "opt(0)")->click();
+  box(w, 3)->setText("CLERK");
+  auto* kind = get<QComboBox>(w, "cmb(0)");
+  kind->setCurrentIndex(kind->findText("user"));
+  click(w);
+  EXPECT_EQ(messages(), QStringList{"User created sucessfully"});
+  EXPECT_EQ(count("select count(*) from masuser where fusername = 'CLERK' and fusertype = 'user'"), 1);
+}
+
+TEST_F(DemoUtilitiesTest, ValuationStatisticsReachTheWeb) {
+  // The office puts its valuation table into the program's CSV folder.
+  ASSERT_TRUE(QFile::copy(officeDir() + "/office/VALUATION/mastabu.dbf", programFolder() + "/CSV/mastabu.dbf"));
+  main_->runCommand("N71");
+  EXPECT_EQ(messages(), QStringList{"Uploading Completed!!"});
+  EXPECT_GT(count("select count(*) from mastabu"), 0);
+}
+
+TEST_F(DemoUtilitiesTest, ClusterUpdatePlacesTheTeacherEducationCandidates) {
+  const qlonglong candidates = count(
+      "select count(distinct s.fregno) from candsum s join canddet d on d.fdegree = s.fdegree and d.fregno = s.fregno"
+      " where s.fdegree = 'BED1' and d.fpresent = 'P' and ifnull(s.frecptdate,'') <> ''");
+  ASSERT_GT(candidates, 0) << "the demo has no candidate of BED1";
+  const QString letters =
+      db_->scalar("select group_concat(distinct fexamno order by fexamno separator '') from candsum where fdegree = 'BED1'")
+          .toString();
+  Dialogs::queueInput(QString("ED"));
+  Dialogs::queueInput(letters);
+  main_->runCommand("N72");
+  EXPECT_EQ(messages(), QStringList{"completed!!"});
+  EXPECT_EQ(count("select count(*) from candsum where fdegree = 'BED1' and fcntrcodep in ('X01', 'X02')"), candidates);
+}
+
+TEST_F(DemoUtilitiesTest, ImportTeachersDataAppendsTheEligibleTeachers) {
+  const QString cms = officeDir() + "/office/CMS";
+  Dialogs::queueAnswer(dialogs::Answer::Yes);
+  Dialogs::queueInput(cms);
+  Dialogs::queueAnswer(dialogs::Answer::No);  // the folder's own program is not run
+  main_->runCommand("N58");
+  EXPECT_EQ(messages().value(messages().size() - 1), "Import Completed!!") << messages().join("|").toStdString();
+  dbase::Folder office;
+  QString error;
+  ASSERT_TRUE(office.open(cms, &error)) << error.toStdString();
+  dbase::Cursor c = office.select("select fteachcode from masteach");
+  qlonglong rows = 0;
+  while (c.next()) ++rows;
+  // The three teachers the office had and every other eligible one.
+  EXPECT_EQ(rows,
+            3 + count("select count(*) from masteach where fvalelig = 'Yes' and fteachcode > 'T003'"));
+}
+
+}  // namespace
