@@ -31,6 +31,9 @@ struct OfficeFolderPlan {
   // Digits after the "U" of a register number (7 gives the office's usual
   // eight characters).
   int registerDigits = 9;
+  // Digits of the degree's number at the head of a subject code ("01A01";
+  // 1 gives the four characters of "1A01" for up to nine degrees).
+  int subjectDegreeDigits = 2;
 };
 
 struct OfficeFolderSummary {
