@@ -78,4 +78,25 @@ TEST_F(DemoUtilitiesTest, ImportTeachersDataAppendsTheEligibleTeachers) {
             3 + count("select count(*) from masteach where fvalelig = 'Yes' and fteachcode > 'T003'"));
 }
 
+TEST_F(DemoUtilitiesTest, RenamePhotosCopiesThePhotosUnderTheRegisterNumbers) {
+  // The photo download leaves the web's photo store in the program folder.
+  const QString store = officeDir() + "/office/PHOTOS/Adm";
+  QDir().mkpath(programFolder() + "/Photos/Adm");
+  for (const QString& degree : QDir(store).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir().mkpath(programFolder() + "/Photos/Adm/" + degree);
+    for (const QString& f : QDir(store + "/" + degree).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(store + "/" + degree + "/" + f, programFolder() + "/Photos/Adm/" + degree + "/" + f));
+  }
+  const qlonglong withPhoto = count("select count(*) from student where ifnull(fphotopath,'') <> ''");
+  ASSERT_GT(withPhoto, 0);
+  QWidget* w = open("N42", "FRMRENAMEPHOTOS");
+  ASSERT_NE(w, nullptr);
+  click(w, "Command1");
+  EXPECT_EQ(messages(), QStringList{"Completed!!"});
+  const QStringList photos = QDir(programFolder() + "/Photos").entryList({"*.jpg"}, QDir::Files);
+  EXPECT_EQ(photos.size(), withPhoto);
+  for (const QStringList& r : db_->rows("select fregno from student where ifnull(fphotopath,'') <> ''"))
+    EXPECT_TRUE(photos.contains(r[0] + ".jpg")) << r[0].toStdString();
+}
+
 }  // namespace

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QColor>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -466,6 +469,38 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
                known);
   }
 
+  // ---- Student photos: the web photo store's copy (PHOTOS/Adm, which the
+  // photo download leaves in the program's Photos folder) holds a photo of
+  // every student of the first college, named as the portal stored it ----
+  QHash<QString, QString> photoPathOf;  // register number -> stored path
+  {
+    const QString store = office.filePath("PHOTOS/Adm");
+    QString firstCollege;
+    for (const auto& c : collegeRows)
+      if (firstCollege.isEmpty() || c["FCOLLCODE"] < firstCollege) firstCollege = c["FCOLLCODE"];
+    int n = 0;
+    for (const auto& st : studentRows) {
+      if (st["FCOLLCODE"] != firstCollege) continue;
+      const QString folder = st["FDEGREE"].toLower();
+      const QString name = QStringLiteral("p%1.jpg").arg(++n, 4, 10, QChar('0'));
+      QDir().mkpath(store + '/' + folder);
+      QImage photo(120, 150, QImage::Format_RGB32);
+      photo.fill(QColor(0xD8, 0xE0, 0xEA));
+      QPainter paint(&photo);
+      // A head and shoulders in a shade of the student's own (no text: the
+      // generator runs without fonts).
+      const QColor shade = QColor::fromHsv((n * 47) % 360, 90, 150);
+      paint.setPen(Qt::NoPen);
+      paint.setBrush(shade);
+      paint.drawEllipse(35, 25, 50, 60);
+      paint.drawRoundedRect(15, 95, 90, 70, 30, 30);
+      paint.end();
+      if (!photo.save(store + '/' + folder + '/' + name, "JPG"))
+        throw dbase::Error("Cannot write the photo " + store + '/' + folder + '/' + name);
+      photoPathOf.insert(st["FREGNO"], "student_photos/" + folder + '/' + name);
+    }
+  }
+
   // ---- The web rows ----
   SqlTable degree("degree", {"fdegree", "fexamno", "fdescpn", "fexamname", "ftotsub", "ffaculty", "fadyear",
                              "fadexamtyp", "fmeyear", "fmeexamtyp", "fexamdate", "frvfee", "frtfee", "fxeroxfee",
@@ -508,11 +543,12 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     college.add({q(c["FCOLLCODE"]), q(c["FCOLLNAME"]), q(c["FTOWN"]), q(c["FCOLLADD1"]), q(c["FCOLLADD2"]),
                  q(c["FCOLLADD3"]), q(c["FCOLLADD4"]), q(c["FEXAMCODEP"]), q("F"), q("R1")});
   SqlTable student("student", {"fregno", "fdegree", "fexamno", "fcollcode", "fname", "ffatname", "fmotname", "fcaste",
-                               "fsex", "fdob", "fdeleted", "faregno"});
+                               "fsex", "fdob", "fdeleted", "faregno", "fphotopath"});
   for (const auto& s : studentRows)
     student.add({q(s["FREGNO"]), q(s["FDEGREE"]), q(s["FEXAMNO"]), q(s["FCOLLCODE"]), q(s["FNAME"]), q(s["FFATNAME"]),
                  q(s["FMOTNAME"]), q(s["FCASTE"]), q(s["FSEX"]), q(s["FDOB"]), q("F"),
-                 s["FAREGNO"].isEmpty() ? QStringLiteral("null") : q(s["FAREGNO"])});
+                 s["FAREGNO"].isEmpty() ? QStringLiteral("null") : q(s["FAREGNO"]),
+                 photoPathOf.contains(s["FREGNO"]) ? q(photoPathOf[s["FREGNO"]]) : QStringLiteral("null")});
   SqlTable candsum("candsum", {"fdegree", "fregno", "fexamno", "fcollcode", "fyear", "fexamtype",
                                "fcntrcode", "ffreshexam", "ftotalfee", "frecptdate", "fdeleted"});
   SqlTable canddet("canddet", {"fdegree", "fexamno", "fregno", "fsubcode", "fcollcode", "fpresent", "fthpr", "fyear",
