@@ -2,7 +2,9 @@
 // colleges admitted: register numbers from the colleges' blocks, student
 // identifiers, and the move into the examination tables by "Update to Main
 // System" or by "QP Indent".
+#include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
 
 #include "demo/demo_fixture.h"
 #include "platform/grid/spread_grid.h"
@@ -110,6 +112,55 @@ TEST_F(DemoRegistrationTest, QpIndentMovesTheNumberedAdmissions) {
   click(w);
   EXPECT_EQ(messages(), QStringList{"Update to Main System Completed!!"});
   expectMoved(students);
+}
+
+// The corrections of a candidate's registration subjects and of the
+// subjects of a paid online application, one subject removed in each.
+TEST_F(DemoRegistrationTest, StudentSubjectsAndApplicationCorrectionRemoveASubject) {
+  const auto paid = db_->rows(
+      "select a.fregno, a.appno, min(d.fsubcode) from appcandsum a join appcanddet d on d.appno = a.appno"
+      " where a.fpaymentstatus = 'success' group by a.fregno, a.appno order by a.fregno limit 1");
+  ASSERT_FALSE(paid.empty());
+  const QString regno = paid[0][0], appno = paid[0][1], subject = paid[0][2];
+  struct Case {
+    const char* entry;
+    const char* window;
+    const char* table;
+    int codeColumn, delColumn;  // grid columns, from 1
+  };
+  for (const Case& c : {Case{"N57", "STUDSUB", "canddet", 2, 7}, Case{"N59", "STUDSUBAPP", "appcanddet", 1, 6}}) {
+    SCOPED_TRACE(c.entry);
+    Dialogs::reset();
+    const QString rows = QString("select count(*) from %1 where fregno = '%2'").arg(c.table, regno);
+    const qlonglong before = count(rows);
+    ASSERT_GT(before, 1);
+    QWidget* w = open(c.entry, c.window);
+    ASSERT_NE(w, nullptr);
+    // The number typed and the box left: the subjects load.
+    box(w, 0)->setFocus();
+    box(w, 0)->setText(regno);
+    QTest::keyClick(box(w, 0), Qt::Key_Tab);
+    if (QString(c.entry) == "N59") {
+      auto* list = get<QListWidget>(w, "lstapp");
+      ASSERT_NE(list, nullptr);
+      QListWidgetItem* line = nullptr;
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().startsWith(appno)) line = list->item(i);
+      ASSERT_NE(line, nullptr) << appno.toStdString();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(line).center());
+    }
+    auto* grid = get<grid::SpreadGrid>(w, "spread");
+    ASSERT_NE(grid, nullptr);
+    int row = 0;
+    for (int r = 1; r <= grid->rowCount(); ++r)
+      if (grid->cellText(r, c.codeColumn) == subject) row = r;
+    ASSERT_GT(row, 0) << subject.toStdString();
+    grid->item(row - 1, c.delColumn - 1)->setCheckState(Qt::Checked);
+    click(w, "cmd(0)");
+    EXPECT_EQ(messages(), QStringList{"Updated!!"});
+    EXPECT_EQ(count(rows), before - 1);
+    EXPECT_EQ(count(rows + " and fsubcode = '" + subject + "'"), 0);
+  }
 }
 
 }  // namespace

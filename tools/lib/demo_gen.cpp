@@ -152,7 +152,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   plan.degreeCodes = {"BA1", "BCOM1", "BSC1", "BED1"};
   plan.retainInternalAssessment = true;
   plan.registerDigits = 7;
-  plan.subjectDegreeDigits = 1;
+  plan.officeSubjectCodes = true;
   generateOfficeFolder(officeDir, plan);
   const QDir office(officeDir);
 

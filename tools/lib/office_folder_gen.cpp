@@ -108,8 +108,9 @@ struct Degree {
   char examType;
 };
 
-std::string subjectCode(int degree, int letter, int subject, int degreeDigits) {
-  return pad(degree + 1, degreeDigits) + kLetters[letter] + pad(subject + 1, 2);
+std::string subjectCode(int degree, int letter, int subject, bool office) {
+  if (office) return kLetters[letter] + pad(degree + 1, 1) + pad(subject + 1, 2);
+  return pad(degree + 1, 2) + kLetters[letter] + pad(subject + 1, 2);
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
     for (int d = 0; d < int(degrees.size()); ++d)
       for (int l = 0; l < degrees[d].letters; ++l)
         for (int s = 0; s < kSubjectsPerLetter; ++s) {
-          const std::string code = subjectCode(d, l, s, plan.subjectDegreeDigits);
+          const std::string code = subjectCode(d, l, s, plan.officeSubjectCodes);
           const std::string name = "PAPER " + code;
           const std::string when = date(kYear, 5 + l % 2, 10 + s);
           const std::string time = s % 2 ? "02.00 PM" : "10.00 AM";
@@ -290,7 +291,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
         options.text(0, degree.code);
         options.text(1, std::string(1, kLetters[l]));
         options.text(2, regno);
-        options.text(3, subjectCode(d, l, sub, plan.subjectDegreeDigits));
+        options.text(3, subjectCode(d, l, sub, plan.officeSubjectCodes));
         if (passed) options.text(4, pad(kYear - 1, 4) + "-" + pad(1 + below(12), 2)); else options.null(4);
         options.logical(5, passed || chance(20));
         options.logical(6, passed || chance(20));

@@ -31,9 +31,10 @@ struct OfficeFolderPlan {
   // Digits after the "U" of a register number (7 gives the office's usual
   // eight characters).
   int registerDigits = 9;
-  // Digits of the degree's number at the head of a subject code ("01A01";
-  // 1 gives the four characters of "1A01" for up to nine degrees).
-  int subjectDegreeDigits = 2;
+  // Subject codes as the office writes them: the exam letter first, then the
+  // degree's number and the paper's ("A101", up to nine degrees), instead of
+  // the generated "01A01".
+  bool officeSubjectCodes = false;
 };
 
 struct OfficeFolderSummary {
