@@ -7,6 +7,7 @@
 
 #include "demo/demo_fixture.h"
 #include "platform/dbase/folder.h"
+#include "support/master_data_office.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -97,6 +98,20 @@ TEST_F(DemoUtilitiesTest, RenamePhotosCopiesThePhotosUnderTheRegisterNumbers) {
   EXPECT_EQ(photos.size(), withPhoto);
   for (const QStringList& r : db_->rows("select fregno from student where ifnull(fphotopath,'') <> ''"))
     EXPECT_TRUE(photos.contains(r[0] + ".jpg")) << r[0].toStdString();
+}
+
+TEST_F(DemoUtilitiesTest, UploadMcfSendsTheOfficeDayLog) {
+  const auto cleanCentral = [this] {
+    db_->exec("delete from tarnova3_empty.daylog where funivcode = '999' and fcompname like 'DEMO-PC%'");
+  };
+  cleanCentral();
+  test::setInstallValue("Transfers", "DayLogFolder", officeDir() + "/office/DAYLOG");
+  main_->runCommand("N38");
+  EXPECT_EQ(messages(), QStringList{"Uploaded Successfully"});
+  // The rows not sent before: the second day's eight.
+  EXPECT_EQ(count("select count(*) from tarnova3_empty.daylog where funivcode = '999' and fcompname like 'DEMO-PC%'"),
+            8);
+  cleanCentral();
 }
 
 }  // namespace

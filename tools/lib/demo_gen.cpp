@@ -501,6 +501,25 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     }
   }
 
+  // ---- The office's day log (DAYLOG/DAYLOG.DBF): the work of two office
+  // computers, the first day's rows sent to the central log already ----
+  {
+    const QString dayLogDir = office.filePath("DAYLOG");
+    QDir().mkpath(dayLogDir);
+    std::vector<QStringList> log;
+    const char* const work[] = {"Marks entered", "Result printed", "Registration corrected", "Photos renamed"};
+    for (int k = 1; k <= 12; ++k)
+      log.push_back({k % 3 ? "N" : "Y", QString::number(k), k <= 4 ? "2024-12-02" : "2024-12-03",
+                     QStringLiteral("%1:%2:00").arg(9 + k / 2, 2, 10, QChar('0')).arg(k % 2 ? 15 : 45),
+                     k % 2 ? "DEMO-PC1" : "DEMO-PC2", k % 2 ? "CLERK1" : "CLERK2", work[k % 4],
+                     QStringLiteral("C%1").arg(1 + k % 2), k <= 4 ? "1" : "0"});
+    writeTable(dayLogDir, "DAYLOG.DBF",
+               {field("FPRINTED", 'C', 1), field("FSLNO", 'N', 6), field("FDATE", 'D'), field("FTIME", 'C', 8),
+                field("FCOMPNAME", 'C', 20), field("FLOGNAME", 'C', 20), field("FREMARKS", 'C', 60),
+                field("FCLIENTID", 'C', 20), field("FDELETED", 'N', 1)},
+               log);
+  }
+
   // ---- The web rows ----
   SqlTable degree("degree", {"fdegree", "fexamno", "fdescpn", "fexamname", "ftotsub", "ffaculty", "fadyear",
                              "fadexamtyp", "fmeyear", "fmeexamtyp", "fexamdate", "frvfee", "frtfee", "fxeroxfee",
