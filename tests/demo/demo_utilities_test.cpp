@@ -114,4 +114,29 @@ TEST_F(DemoUtilitiesTest, UploadMcfSendsTheOfficeDayLog) {
   cleanCentral();
 }
 
+TEST_F(DemoUtilitiesTest, SspUploadSendsTheSecondYearsFirstYearMarks) {
+  const auto exam = db_->rows(
+      "select fdegree, fexamno, count(*) from student where fexamno in ('C', 'D') group by 1, 2 order by 3 desc limit 1");
+  ASSERT_FALSE(exam.empty()) << "the demo has no second-year students";
+  const QString clean = "delete from tarnova3_comexam.ssp_univ_marks where funivcode = '999' and fdegree = '" +
+                        exam[0][0] + "' and University_Registration_Number in (select fregno from student)";
+  db_->exec(clean);
+  QWidget* w = open("N36", "SSPUPLOAD");
+  ASSERT_NE(w, nullptr);
+  get<QPushButton>(w, "cmdupdate")->setFocus();
+  const QStringList boxes{exam[0][0], exam[0][1], "U0000000", "U9999999", "2025", officeDir() + "/office/SSP", "UG"};
+  for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
+  click(w);
+  EXPECT_EQ(messages(), QStringList{"Updation Successful"});
+  EXPECT_EQ(count("select count(*) from tarnova3_comexam.ssp_univ_marks where funivcode = '999' and fdegree = '" +
+                  exam[0][0] + "' and University_Registration_Number in (select fregno from student)"),
+            exam[0][2].toLongLong());
+  // The rows carry the portal's names of the course and the colleges.
+  EXPECT_EQ(count("select count(*) from tarnova3_comexam.ssp_univ_marks where funivcode = '999' and fdegree = '" +
+                  exam[0][0] + "' and University_Registration_Number in (select fregno from student)"
+                  " and ifnull(Previous_Year_SSP_Discipline_Code,'') = ''"),
+            0);
+  db_->exec(clean);
+}
+
 }  // namespace

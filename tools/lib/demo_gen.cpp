@@ -520,18 +520,56 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
                log);
   }
 
+  // ---- The office tables of the scholarship-portal upload (SSP/): the
+  // second-year students (exam C or D) with their first-year marks ----
+  {
+    const QString sspDir = office.filePath("SSP");
+    QDir().mkpath(sspDir);
+    std::vector<QStringList> sspStudents;
+    QMap<QString, std::vector<QStringList>> sspResults;
+    for (const Registration& r : registrations) {
+      if (r.letter != "C" && r.letter != "D") continue;
+      const int seed = r.regno.right(3).toInt();
+      const int maxA = 800, maxB = 800, marksA = 420 + seed % 300, marksB = 400 + (seed * 7) % 320;
+      sspStudents.push_back({r.regno, r.degree, studentOf[r.regno]["FNAME"].left(30), r.college, "MAR23", "SEP23",
+                             QString::number(maxA), QString::number(marksA), "Y", QString::number(maxB),
+                             QString::number(marksB), "Y"});
+      sspResults[r.letter].push_back({r.degree, r.regno, r.letter, "0", "0"});
+      sspResults["A"].push_back({r.degree, r.regno, "A", QString::number(maxA), QString::number(marksA)});
+      sspResults["B"].push_back({r.degree, r.regno, "B", QString::number(maxB), QString::number(marksB)});
+    }
+    writeTable(sspDir, "STUDENT.DBF",
+               {field("FREGNO", 'C', 8), field("FDEGREE", 'C', 5), field("FNAME", 'C', 30), field("FCOLLCODE", 'C', 4),
+                field("FLEXAMA", 'C', 5), field("FLEXAMB", 'C', 5), field("FMAXMARKSA", 'N', 5), field("FMARKSA", 'N', 5),
+                field("FRESULTA", 'C', 1), field("FMAXMARKSB", 'N', 5), field("FMARKSB", 'N', 5),
+                field("FRESULTB", 'C', 1)},
+               sspStudents);
+    for (const char l : QByteArray("ABCD")) {
+      const QString letterName(QChar::fromLatin1(l));
+      writeTable(sspDir, "RESULT" + letterName + ".DBF",
+                 {field("FDEGREE", 'C', 5), field("FREGNO", 'C', 8), field("FEXAMNO", 'C', 1), field("FMAXMARKS", 'N', 5),
+                  field("FTOTMARKS", 'N', 5)},
+                 sspResults.value(letterName));
+    }
+    writeTable(sspDir, "WITHHELD.DBF",
+               {field("FDEGREE", 'C', 5), field("FREGNO", 'C', 8), field("FEXAMNO", 'C', 1), field("FREMARKS", 'C', 20)},
+               {});
+  }
+
   // ---- The web rows ----
   SqlTable degree("degree", {"fdegree", "fexamno", "fdescpn", "fexamname", "ftotsub", "ffaculty", "fadyear",
                              "fadexamtyp", "fmeyear", "fmeexamtyp", "fexamdate", "frvfee", "frtfee", "fxeroxfee",
                              "fcvfee", "frifee", "frvdays", "frtdays", "fxrdays", "fcvdays", "fridays",
-                             "fdeggrp"});
+                             "fdeggrp", "fsspdegcode", "fsspcombcode"});
   for (const auto& d : degreeRows)
     degree.add({q(d["FDEGREE"]), q(d["FEXAMNO"]), q(d["FDESCPN"]), q(d["FEXAMNAME"]), d["FTOTSUB"], q(d["FFACULTY"].left(10)),
                 q(kYearText), q(d["FEXAMTYPE"]), q(kYearText), q(d["FEXAMTYPE"]), q(d["FEXAMDATE"]),
                 // Revaluation, retotalling, copy, challenge and re-issue fees and their days.
                 "500", "300", "200", "0", "0", "10", "10", "10", "0", "0",
                 // Degree groups: the cluster centres serve group "ED".
-                q(d["FDEGREE"] == "BED1" ? "ED" : "UG")});
+                q(d["FDEGREE"] == "BED1" ? "ED" : "UG"),
+                // The scholarship portal's course and combination codes.
+                q("SSP" + d["FDEGREE"]), q("SSP" + d["FDEGREE"] + "C1")});
   SqlTable subject("subject", {"fdegree", "fexamno", "fsubcode", "fssubcode", "fsubname", "fssubname", "fsmaxmarks",
                                "fshortname", "fsubshort", "ftheory", "fintass", "fretain", "fmandatory", "fsuspend",
                                "fcsubcode", "fdoe", "fsession", "fqpcode", "fdeleted"});
@@ -557,10 +595,11 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
       }
     }
   SqlTable college("college", {"fcollcode", "fcollname", "ftown", "fcolladd1", "fcolladd2", "fcolladd3", "fcolladd4",
-                               "fexamcntr", "fdeleted", "fregion"});
+                               "fexamcntr", "fdeleted", "fregion", "fsspcollcode"});
   for (const auto& c : collegeRows)
     college.add({q(c["FCOLLCODE"]), q(c["FCOLLNAME"]), q(c["FTOWN"]), q(c["FCOLLADD1"]), q(c["FCOLLADD2"]),
-                 q(c["FCOLLADD3"]), q(c["FCOLLADD4"]), q(c["FEXAMCODEP"]), q("F"), q("R1")});
+                 q(c["FCOLLADD3"]), q(c["FCOLLADD4"]), q(c["FEXAMCODEP"]), q("F"), q("R1"),
+                 q("SSP" + c["FCOLLCODE"])});
   SqlTable student("student", {"fregno", "fdegree", "fexamno", "fcollcode", "fname", "ffatname", "fmotname", "fcaste",
                                "fsex", "fdob", "fdeleted", "faregno", "fphotopath"});
   for (const auto& s : studentRows)
@@ -726,6 +765,19 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   colldeg.write(out);
   collexam.write(out);
   clusters.write(out);
+  // The scholarship portal's masters of the demo's courses and colleges, in
+  // the common portal database.
+  SqlTable sspCourses("tarnova3_comexam.ssp_course_master", {"fdegree_ssp", "fdegreename"});
+  SqlTable sspCombinations("tarnova3_comexam.ssp_course_comb", {"fdegree_ssp", "fcombcode", "fcombname"});
+  SqlTable sspColleges("tarnova3_comexam.ssp_college", {"funvsspcode", "fcollsspcode", "fcollname"});
+  for (const QString& d : QStringList(degreeCodes.begin(), degreeCodes.end())) {
+    sspCourses.add({q("SSP" + d), q("DEGREE " + d)});
+    sspCombinations.add({q("SSP" + d), q("SSP" + d + "C1"), q("DEGREE " + d + " GENERAL")});
+  }
+  for (const auto& c : collegeRows) sspColleges.add({q("U99"), q("SSP" + c["FCOLLCODE"]), q(c["FCOLLNAME"])});
+  sspCourses.write(out);
+  sspCombinations.write(out);
+  sspColleges.write(out);
   teachers.write(out);
   despatch.write(out);
   admissions.write(out);
