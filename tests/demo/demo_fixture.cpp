@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include "download/register_windows.h"
 #include "export/register_windows.h"
@@ -15,6 +14,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "transfers/register_windows.h"
+#include "support/viewer_record.h"
 #include "verification/register_windows.h"
 
 namespace zemra::test {
@@ -68,31 +68,9 @@ QWidget* DemoTest::open(const QString& entry, const QString& windowName) {
   return shell::WindowRegistry::instance().window(windowName);
 }
 
-QString DemoTest::useRecordingViewer() {
-  const QString folder = programFolder();
-  const QString record = folder + "/viewer.txt";
-  QFile script(folder + "/viewer.sh");
-  script.open(QIODevice::WriteOnly);
-  script.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record).toUtf8());
-  script.close();
-  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QFile ini(folder + "/ZemraInstall.ini");
-  ini.open(QIODevice::ReadOnly);
-  QString text = QString::fromUtf8(ini.readAll());
-  ini.close();
-  text.replace(QRegularExpression("(?m)^\\[Viewer\\]\r?\n"), "[Viewer]\r\nCommand=" + script.fileName() + "\r\n");
-  ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  ini.write(text.toUtf8());
-  ini.close();
-  shell::session().loadInstallSettings();
-  return record;
-}
+QString DemoTest::useRecordingViewer() { return recordViewerCalls(programFolder()); }
 
-QStringList DemoTest::viewed(const QString& record) {
-  QFile f(record);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-}
+QStringList DemoTest::viewed(const QString& record) { return viewerCalls(record); }
 
 void DemoTest::type(QWidget* w, int i, const QString& text) {
   QLineEdit* b = box(w, i);

@@ -1,6 +1,7 @@
 #include "demo_gen.h"
 
 #include "office_folder_gen.h"
+#include "dbf_field.h"
 #include "platform/dbase/dbf_file.h"
 #include "platform/dbase/error.h"
 
@@ -92,15 +93,6 @@ void writeTable(const QString& dir, const QString& fileName, QList<FieldDef> fie
     file.writeRecord(n++, record.data());
   }
   file.close();
-}
-
-FieldDef field(const char* name, char type, int width = 1, int decimals = 0) {
-  FieldDef f;
-  f.name = name;
-  f.type = type;
-  f.width = width;
-  f.decimals = decimals;
-  return f;
 }
 
 // A quoted SQL text literal, or null for an empty text.

@@ -1,5 +1,6 @@
 #include "office_folder_gen.h"
 
+#include "dbf_field.h"
 #include "platform/dbase/dbf_file.h"
 #include "platform/dbase/error.h"
 
@@ -67,15 +68,6 @@ class TableWriter {
   FieldValue value_;
   int count_ = 0;
 };
-
-FieldDef field(const char* name, char type, int width = 1, int decimals = 0) {
-  FieldDef f;
-  f.name = name;
-  f.type = type;
-  f.width = width;
-  f.decimals = decimals;
-  return f;
-}
 
 std::string pad(std::int64_t n, int width) {
   std::string s = std::to_string(n);
