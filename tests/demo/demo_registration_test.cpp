@@ -7,7 +7,9 @@
 #include <QListWidget>
 
 #include "demo/demo_fixture.h"
+#include "platform/dbase/folder.h"
 #include "platform/grid/spread_grid.h"
+#include "support/master_data_office.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -100,6 +102,37 @@ TEST_F(DemoRegistrationTest, AdmissionsAreNumberedIdentifiedAndUpdatedToTheMainS
   ASSERT_FALSE(messages().isEmpty());
   EXPECT_TRUE(messages().last().startsWith("Update to Main System Completed!!")) << messages().join("|").toStdString();
   expectMoved(students);
+}
+
+TEST_F(DemoRegistrationTest, DownloadStudentDataWritesTheNewBatchIntoTheOfficeTables) {
+  numberAndIdentify();
+  if (HasFatalFailure()) return;
+  QWidget* w = open("N54", "FRMUPDMAINSYS");
+  ASSERT_NE(w, nullptr);
+  fill(w, {"A", "Z", "C000", "C999", "2024", "1"});
+  click(w);
+  Dialogs::reset();
+  shell::WindowRegistry::instance().closeAll();
+
+  const QString folder = officeDir() + "/office/FIRSTSEM";
+  test::setInstallValue("OfficeFolders", "StudentIdFolder", officeDir() + "/office/STUDID");
+  const qlonglong batch = count("select count(*) from studadm where fdegree = 'BA1'");
+  w = open("N1A", "IMPSTUDDATA");
+  ASSERT_NE(w, nullptr);
+  type(w, 0, "BA1");
+  type(w, 1, "A");
+  type(w, 4, "2024");
+  box(w, 5)->setText(folder);
+  click(w);
+  ASSERT_EQ(messages().size(), 1) << messages().join("|").toStdString();
+  EXPECT_TRUE(messages()[0].startsWith("Import Successful")) << messages()[0].toStdString();
+  dbase::Folder office;
+  QString error;
+  ASSERT_TRUE(office.open(folder, &error)) << error.toStdString();
+  dbase::Cursor students = office.select("select fregno from student");
+  qlonglong rows = 0;
+  while (students.next()) ++rows;
+  EXPECT_EQ(rows, batch);
 }
 
 TEST_F(DemoRegistrationTest, QpIndentMovesTheNumberedAdmissions) {

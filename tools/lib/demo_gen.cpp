@@ -548,6 +548,48 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
                {});
   }
 
+  // ---- The office tables the first-semester students are written into
+  // (FIRSTSEM/, still empty but for the degree rows of the new batch's exam)
+  // and the office's student identifier table (STUDID/) ----
+  {
+    const QString firstDir = office.filePath("FIRSTSEM");
+    QDir().mkpath(firstDir);
+    std::vector<QStringList> firstDegrees;
+    QStringList codes(degreeCodes.begin(), degreeCodes.end());
+    codes.sort();
+    for (const QString& d : codes) firstDegrees.push_back({d, "A", kYearText, "1", "6"});
+    writeTable(firstDir, "DEGREE.DBF",
+               {field("FDEGREE", 'C', 5), field("FEXAMNO", 'C', 1), field("FYEAR", 'N', 4), field("FEXAMTYPE", 'N', 1),
+                field("FMAXTERMS", 'N', 2)},
+               firstDegrees);
+    writeTable(firstDir, "STUDENT.DBF",
+               {field("FREGNO", 'C', 12), field("FAREGNO", 'C', 12), field("FNAME", 'C', 60), field("FFATNAME", 'C', 40),
+                field("FDOB", 'D'), field("FSEX", 'C', 6), field("FCASTE", 'C', 10), field("FGROUP", 'C', 10),
+                field("FNATIONAL", 'C', 12), field("FCOLLCODE", 'C', 4), field("FDEGREE", 'C', 5), field("FEXAMNO", 'C', 1),
+                field("FCURRADD1", 'C', 30), field("FCURRADD2", 'C', 30), field("FCURRADD3", 'C', 30),
+                field("FCURRADD4", 'C', 30), field("FPERMADD1", 'C', 30), field("FPERMADD2", 'C', 30),
+                field("FPERMADD3", 'C', 30), field("FPERMADD4", 'C', 30), field("FMOTNAME", 'C', 40)},
+               {});
+    writeTable(firstDir, "RESULTA.DBF",
+               {field("FDEGREE", 'C', 5), field("FEXAMNO", 'C', 1), field("FREGNO", 'C', 12), field("FCOLLCODE", 'C', 4),
+                field("FAPPLICAT", 'L'), field("FAPPNO", 'C', 8), field("FACTIVE", 'L'), field("FRESULT", 'C', 4),
+                field("FELIGIBLE", 'L'), field("FYEAR", 'N', 4), field("FEXAMTYPE", 'N', 1), field("FLYEAR", 'N', 4),
+                field("FLEXAMTYPE", 'N', 1)},
+               {});
+    writeTable(firstDir, "OPTIONS.DBF",
+               {field("FDEGREE", 'C', 5), field("FEXAMNO", 'C', 1), field("FREGNO", 'C', 12), field("FSUBCODE", 'C', 8),
+                field("FPASS", 'L'), field("FPASSMTH", 'C', 6), field("FPASSTH", 'L'), field("FPASSTHMTH", 'C', 6),
+                field("FPASSPR", 'L'), field("FPASSPRMTH", 'C', 6), field("FMARKS", 'N', 5), field("FTHMARKS", 'N', 5),
+                field("FPRMARKS", 'N', 5), field("FGRACE2", 'N', 3), field("FPERCENT", 'N', 6, 2), field("FDELETED", 'L')},
+               {});
+    const QString idDir = office.filePath("STUDID");
+    QDir().mkpath(idDir);
+    writeTable(idDir, "STUDID.DBF",
+               {field("FAREGNO", 'C', 12), field("FDEGREE", 'C', 5), field("FFOLDER", 'C', 5), field("FREGNO", 'C', 12),
+                field("FDOR", 'D')},
+               {});
+  }
+
   // ---- The web rows ----
   SqlTable degree("degree", {"fdegree", "fexamno", "fdescpn", "fexamname", "ftotsub", "ffaculty", "fadyear",
                              "fadexamtyp", "fmeyear", "fmeexamtyp", "fexamdate", "frvfee", "frtfee", "fxeroxfee",
