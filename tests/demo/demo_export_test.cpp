@@ -83,7 +83,7 @@ TEST_F(DemoExportTest, ImportWritesTheFrozenMarksRegistrationsAndAdmissions) {
   ASSERT_NE(w, nullptr);
   const QStringList boxes{"0", "ZZZZZ", "0", "ZZZZZ", "0", before, "0", "ZZZZZZZZ", "2024", "O"};
   for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
-  for (int b : {0, 1, 2, 3}) chk(w, b)->setChecked(true);
+  for (int b : {0, 1, 2, 3, 6}) chk(w, b)->setChecked(true);
   for (int i = 0; i < 6; ++i) Dialogs::queueAnswer(Answer::No);
   click(w);
   EXPECT_EQ(messages().value(messages().size() - 1), "Exported Successfully") << messages().join("|").toStdString();
@@ -95,8 +95,14 @@ TEST_F(DemoExportTest, ImportWritesTheFrozenMarksRegistrationsAndAdmissions) {
   EXPECT_EQ(lines, count("select count(*) from marks where fexamtype = 'O' and fmarks >= 0 and fcollcode <= '" +
                          before + "'"));
   EXPECT_GT(lines, 0);
+  // The revaluation and photocopy applications of the exams of type O, below
+  // their heading.
+  QFile services(programFolder() + "/CSV/IMP_RV_" + day + ".csv");
+  ASSERT_TRUE(services.open(QIODevice::ReadOnly)) << services.fileName().toStdString();
+  EXPECT_EQ(QString::fromLatin1(services.readAll()).count("\r\n") - 1,
+            count("select count(*) from res_stud where fexamtype = 'O' and fcollcode <= '" + before + "'"));
   const QStringList files = QDir(programFolder() + "/CSV").entryList(QDir::Files);
-  EXPECT_GE(files.size(), 3) << files.join("|").toStdString();
+  EXPECT_GE(files.size(), 4) << files.join("|").toStdString();
 }
 
 }  // namespace

@@ -721,6 +721,22 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   }
   for (const QStringList& p : prPairs) practical.add({q(p[0]), q(p[1]), q(p[2]), q(p[3])});
 
+  // Revaluation and photocopy applications of the published results: every
+  // second candidate asked for the first paper, paid online, acknowledged.
+  SqlTable services("res_stud", {"appno", "fdegree", "fexamno", "fcollcode", "fregno", "fsubcode", "fcorrtype",
+                                 "fyear", "fexamtype", "fappdate", "fmobile", "fpaymentype", "fpaymentstatus",
+                                 "fpaymentconfirm", "fackdate", "funivrecdate"});
+  {
+    int k = 0;
+    for (const Registration& r : registrations) {
+      if (r.letter != letter || r.subjects.isEmpty() || ++k % 2) continue;
+      services.add({q(QStringLiteral("RV%1").arg(k, 5, 10, QChar('0'))), q(r.degree), q(letter), q(r.college),
+                    q(r.regno), q(r.subjects[0]), q(k % 4 ? "RV" : "XR"), q(kYearText), q(examType(r.degree, letter)),
+                    q("2025-02-01"), q(QStringLiteral("97400%1").arg(k, 5, 10, QChar('0'))), q("ONLINE"),
+                    q("success"), q("success"), q("2025-02-02"), q("2025-02-03")});
+    }
+  }
+
   // The new first-semester batch the colleges admitted on the portal, verified
   // and approved, with the subjects chosen (exam A's first six papers) and a
   // block of register numbers per college and degree that is not issued yet.
@@ -799,6 +815,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   colldeg.write(out);
   collexam.write(out);
   clusters.write(out);
+  services.write(out);
   // The scholarship portal's masters of the demo's courses and colleges, in
   // the common portal database.
   SqlTable sspCourses("tarnova3_comexam.ssp_course_master", {"fdegree_ssp", "fdegreename"});
