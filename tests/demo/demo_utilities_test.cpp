@@ -139,4 +139,32 @@ TEST_F(DemoUtilitiesTest, SspUploadSendsTheSecondYearsFirstYearMarks) {
   db_->exec(clean);
 }
 
+TEST_F(DemoUtilitiesTest, UploadPcFilesSendsTheScannedScriptsOfThePhotocopyApplications) {
+  // The installation's cloud-storage client: here one that records its
+  // arguments and reports each upload done.
+  const QString client = programFolder() + "/cloud-client";
+  {
+    QFile f(client);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/cloud-args.txt\"\n"
+            "echo 'Completed 1.0 KiB/1.0 KiB (1.0 KiB/s) with 1 file(s) remaining'; echo \"upload: $3 to $4\"\n");
+  }
+  QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  test::setInstallValue("Cloud", "Program", client);
+  const QString pc = officeDir() + "/office/PCFILES";
+  const qlonglong scripts = QDir(pc).entryList({"*.pdf"}, QDir::Files).size();
+  ASSERT_GT(scripts, 0);
+  QWidget* w = open("N35", "FRMUPDPC");
+  ASSERT_NE(w, nullptr);
+  box(w, 0)->setText(pc);
+  box(w, 1)->setText(pc);
+  box(w, 2)->setText("20241");
+  click(w, "cmdview");
+  click(w);
+  EXPECT_EQ(messages(), QStringList{"Uploading completed!!"});
+  EXPECT_EQ(QDir(pc + "/UPLOADED").entryList({"*.pdf"}, QDir::Files).size(), scripts);
+  // Each copy is recorded on its paid photocopy application.
+  EXPECT_EQ(count("select count(*) from res_stud where fcorrtype = 'XR' and ifnull(fxrpath,'') <> ''"), scripts);
+}
+
 }  // namespace

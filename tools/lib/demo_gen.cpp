@@ -726,16 +726,34 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   SqlTable services("res_stud", {"appno", "fdegree", "fexamno", "fcollcode", "fregno", "fsubcode", "fcorrtype",
                                  "fyear", "fexamtype", "fappdate", "fmobile", "fpaymentype", "fpaymentstatus",
                                  "fpaymentconfirm", "fackdate", "funivrecdate"});
+  // The photocopy applications' answer scripts, scanned by the office
+  // (PCFILES/: one PDF per script, named by its code, and MRESULT.DBF, which
+  // names the candidate and paper of each code).
+  const QString pcDir = office.filePath("PCFILES");
+  QDir().mkpath(pcDir);
+  std::vector<QStringList> scanned;
   {
     int k = 0;
     for (const Registration& r : registrations) {
       if (r.letter != letter || r.subjects.isEmpty() || ++k % 2) continue;
+      if (k % 4 == 0) {
+        const QString code = QStringLiteral("PC%1").arg(k, 3, 10, QChar('0'));
+        scanned.push_back({code, r.degree, letter, r.regno, r.subjects[0]});
+        QFile pdf(pcDir + '/' + code + ".pdf");
+        if (!pdf.open(QIODevice::WriteOnly))
+          throw dbase::Error("Cannot write " + pdf.fileName());
+        pdf.write("%PDF-1.4\n% answer script " + code.toLatin1() + " of " + r.regno.toLatin1() + "\n%%EOF\n");
+      }
       services.add({q(QStringLiteral("RV%1").arg(k, 5, 10, QChar('0'))), q(r.degree), q(letter), q(r.college),
                     q(r.regno), q(r.subjects[0]), q(k % 4 ? "RV" : "XR"), q(kYearText), q(examType(r.degree, letter)),
                     q("2025-02-01"), q(QStringLiteral("97400%1").arg(k, 5, 10, QChar('0'))), q("ONLINE"),
                     q("success"), q("success"), q("2025-02-02"), q("2025-02-03")});
     }
   }
+  writeTable(pcDir, "MRESULT.DBF",
+             {field("FOREGCODE", 'C', 12), field("FDEGREE", 'C', 6), field("FEXAMNO", 'C', 1), field("FREGNO", 'C', 10),
+              field("FSUBCODE", 'C', 6)},
+             scanned);
 
   // The new first-semester batch the colleges admitted on the portal, verified
   // and approved, with the subjects chosen (exam A's first six papers) and a
