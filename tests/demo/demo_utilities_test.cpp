@@ -2,11 +2,14 @@
 // message boards, office user accounts, the valuation statistics and the
 // cluster examination centres.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QTextEdit>
 
 #include "demo/demo_fixture.h"
 #include "platform/dbase/folder.h"
+#include "shell/session.h"
+#include "support/ftp_test_server.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -165,6 +168,41 @@ TEST_F(DemoUtilitiesTest, UploadPcFilesSendsTheScannedScriptsOfThePhotocopyAppli
   EXPECT_EQ(QDir(pc + "/UPLOADED").entryList({"*.pdf"}, QDir::Files).size(), scripts);
   // Each copy is recorded on its paid photocopy application.
   EXPECT_EQ(count("select count(*) from res_stud where fcorrtype = 'XR' and ifnull(fxrpath,'') <> ''"), scripts);
+}
+
+TEST_F(DemoUtilitiesTest, DownloadPhotosFetchesTheStudentsPhotosFromThePhotoStore) {
+  // The web's photo store, served by an FTP server of the test as the
+  // installation's photo server serves it: under the institution's short code
+  // (institution 026's installation row names "inst026").
+  setInstitution("026");
+  shell::session().profile.instShortCode = "inst026";
+  QTemporaryDir store;
+  ASSERT_TRUE(store.isValid());
+  const QString served = store.path() + "/httpdocs/inst026/student_photos";
+  const QString photos = officeDir() + "/office/PHOTOS/Adm";
+  for (const QString& degree : QDir(photos).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QDir().mkpath(served + "/" + degree);
+    for (const QString& f : QDir(photos + "/" + degree).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(photos + "/" + degree + "/" + f, served + "/" + degree + "/" + f));
+  }
+  test::FtpTestServer server;
+  QString why;
+  if (!server.start(store.path(), &why)) GTEST_SKIP() << why.toStdString();
+  test::setInstallValue("PhotoFtp", "Host", server.host());
+  test::setInstallValue("PhotoFtp", "User", "anonymous");
+  test::setInstallValue("PhotoFtp", "TimeoutSeconds", "20");
+  const auto pick = db_->rows(
+      "select fdegree, fcollcode, count(*) from student where ifnull(fphotopath,'') <> ''"
+      " group by fdegree, fcollcode order by 3 desc limit 1");
+  ASSERT_FALSE(pick.empty());
+  QWidget* w = open("N41", "FRMDOWNLOAD");
+  ASSERT_NE(w, nullptr);
+  const QStringList boxes{pick[0][0], pick[0][1], pick[0][1], "U0000000", "U9999999"};
+  for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
+  click(w, "cmdDownload");
+  const QStringList fetched = QDir(programFolder() + "/photos").entryList({"*.jpg"}, QDir::Files);
+  EXPECT_EQ(fetched.size(), pick[0][2].toLongLong());
+  EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 }  // namespace
