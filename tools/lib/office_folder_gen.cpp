@@ -1,5 +1,6 @@
 #include "office_folder_gen.h"
 
+#include "dbf_field.h"
 #include "platform/dbase/dbf_file.h"
 #include "platform/dbase/error.h"
 
@@ -68,15 +69,6 @@ class TableWriter {
   int count_ = 0;
 };
 
-FieldDef field(const char* name, char type, int width = 1, int decimals = 0) {
-  FieldDef f;
-  f.name = name;
-  f.type = type;
-  f.width = width;
-  f.decimals = decimals;
-  return f;
-}
-
 std::string pad(std::int64_t n, int width) {
   std::string s = std::to_string(n);
   return std::string(std::max<int>(0, width - int(s.size())), '0') + s;
@@ -108,7 +100,8 @@ struct Degree {
   char examType;
 };
 
-std::string subjectCode(int degree, int letter, int subject) {
+std::string subjectCode(int degree, int letter, int subject, bool office) {
+  if (office) return kLetters[letter] + pad(degree + 1, 1) + pad(subject + 1, 2);
   return pad(degree + 1, 2) + kLetters[letter] + pad(subject + 1, 2);
 }
 
@@ -125,8 +118,10 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
   // Degrees: codes BA01, BC02, ... each with 4 to 10 exam letters.
   std::vector<Degree> degrees;
   static const char* const kPrefixes[] = {"BA", "BC", "BS", "BE", "MA", "MC", "MS", "BB"};
-  for (int d = 0; d < plan.degrees; ++d)
+  for (int d = 0; d < plan.degrees; ++d) {
     degrees.push_back({std::string(kPrefixes[d % 8]) + pad(d + 1, 2), 4 + below(7), d % 3 == 0 ? 'O' : 'M'});
+    if (d < plan.degreeCodes.size()) degrees.back().code = plan.degreeCodes[d].toStdString();
+  }
   {
     TableWriter t(dir, "DEGREE.DBF",
                   {field("FDEGREE", 'C', 5), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1),
@@ -164,7 +159,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
     for (int d = 0; d < int(degrees.size()); ++d)
       for (int l = 0; l < degrees[d].letters; ++l)
         for (int s = 0; s < kSubjectsPerLetter; ++s) {
-          const std::string code = subjectCode(d, l, s);
+          const std::string code = subjectCode(d, l, s, plan.officeSubjectCodes);
           const std::string name = "PAPER " + code;
           const std::string when = date(kYear, 5 + l % 2, 10 + s);
           const std::string time = s % 2 ? "02.00 PM" : "10.00 AM";
@@ -179,7 +174,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
           t.text(8, "P" + code);
           t.logical(9, true);
           t.logical(10, s % 4 != 3);
-          t.logical(11, false);
+          t.logical(11, plan.retainInternalAssessment && s % 4 != 3);
           t.logical(12, s < 2);
           t.text(13, when);
           t.text(14, time);
@@ -254,7 +249,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
     // The current exam letter leaves room for every option of the student.
     const int needLetters = int(std::min<qint64>(degree.letters, (wanted + kSubjectsPerLetter - 1) / kSubjectsPerLetter));
     const int current = std::max(needLetters - 1, below(degree.letters));
-    const std::string regno = "U" + pad(1000000 + s, 9);
+    const std::string regno = "U" + pad(1000000 + s, plan.registerDigits);
     const std::string college = "C" + pad(1 + below(plan.colleges), 3);
 
     students.text(0, regno);
@@ -288,7 +283,7 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
         options.text(0, degree.code);
         options.text(1, std::string(1, kLetters[l]));
         options.text(2, regno);
-        options.text(3, subjectCode(d, l, sub));
+        options.text(3, subjectCode(d, l, sub, plan.officeSubjectCodes));
         if (passed) options.text(4, pad(kYear - 1, 4) + "-" + pad(1 + below(12), 2)); else options.null(4);
         options.logical(5, passed || chance(20));
         options.logical(6, passed || chance(20));

@@ -11,6 +11,7 @@
 // paper codes. The same seed gives the same folder, byte for byte (apart from
 // the headers' date of last change).
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace zemra::tools {
@@ -21,6 +22,19 @@ struct OfficeFolderPlan {
   int degrees = 24;
   int colleges = 120;
   std::uint32_t seed = 1;
+  // Degree codes to use instead of the generated ones (BA01, BC02, ...), in
+  // order; degrees beyond the list keep the generated codes.
+  QStringList degreeCodes;
+  // Internal-assessment marks of a subject are retained for later attempts
+  // (FRETAIN set wherever FINTASS is).
+  bool retainInternalAssessment = false;
+  // Digits after the "U" of a register number (7 gives the office's usual
+  // eight characters).
+  int registerDigits = 9;
+  // Subject codes as the office writes them: the exam letter first, then the
+  // degree's number and the paper's ("A101", up to nine degrees), instead of
+  // the generated "01A01".
+  bool officeSubjectCodes = false;
 };
 
 struct OfficeFolderSummary {
