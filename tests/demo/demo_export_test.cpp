@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "demo/demo_fixture.h"
-#include "export/folder_lists.h"
+#include "shell/folder_lists.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -23,7 +23,7 @@ class DemoExportTest : public test::DemoTest {
     auto* types = get<QComboBox>(w, "CMB(0)");
     types->setCurrentIndex(types->findText(type));
     emit types->textActivated(types->currentText());
-    get<exporting::FolderList>(w, "Dir1")->setPath(folder);
+    get<shell::FolderList>(w, "Dir1")->setPath(folder);
     return w;
   }
 };

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "demo/demo_fixture.h"
-#include "export/folder_lists.h"
 #include "pg_admission/display_window.h"
+#include "shell/folder_lists.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -24,7 +24,7 @@ TEST_F(DemoPgTest, UploadPrevMarksOf026BringsTheOwnStudentsMarks) {
   setInstitution("026");
   QWidget* w = open("N61", "PGAUPDCUMMARKS");
   ASSERT_NE(w, nullptr);
-  get<exporting::FolderList>(w, "Dir1")->setPath(officeDir() + "/office/PGMARKS");
+  get<shell::FolderList>(w, "Dir1")->setPath(officeDir() + "/office/PGMARKS");
   type(w, 6, "Q0000001");
   QTest::keyClick(box(w, 6), Qt::Key_Tab);
   box(w, 7)->setText("Q9999999");
