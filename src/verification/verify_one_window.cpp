@@ -390,6 +390,13 @@ void VerifyOneWindow::cmdverify_Click() {
     running_ = false;
     return;
   }
+  // A register-number range needs both its ends.
+  if (const int missing = missingRegNoBox(in); missing >= 0) {
+    warn("Reg. No. range should be entered in both boxes");
+    focus(missing);
+    running_ = false;
+    return;
+  }
   if (!shell::openConnection()) {
     running_ = false;
     return;
@@ -442,11 +449,29 @@ void VerifyOneWindow::cmdcreate_Click() {
 }
 
 void VerifyOneWindow::cmdpass_Click() {
+  // A login must never be left with an empty key or one the operator did not
+  // type twice alike.
+  if (text_[22]->text().isEmpty()) {
+    warn("New Pass should be entered!!");
+    focus(22);
+    return;
+  }
+  if (text_[22]->text() != text_[23]->text()) {
+    warn("New Pass and Confirm do not match!!");
+    focus(23);
+    return;
+  }
   if (!shell::openConnection()) return;
+  int changed = 0;
   try {
-    changeLoginKey(shell::mainConnection(), text_[24]->text(), text_[21]->text(), text_[22]->text());
+    changed = changeLoginKey(shell::mainConnection(), text_[24]->text(), text_[21]->text(), text_[22]->text());
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
+    return;
+  }
+  if (changed == 0) {
+    warn("Invalid User or Old Pass, the password is not changed!!");
+    focus(24);
     return;
   }
   warn("Updated!!");
