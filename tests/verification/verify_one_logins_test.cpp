@@ -104,8 +104,8 @@ TEST_F(PortalLoginsTest, ChangePassRefusesWhatWouldNotChangeTheKeyAsTyped) {
     set(22, c.newKey);
     set(23, c.confirm);
     click("cmdpass");
+    EXPECT_EQ(lastIcon(), Icon::Warning);
     EXPECT_EQ(shown(), QStringList({c.message}));
-    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
     EXPECT_EQ(focused(), box(c.focus));
     EXPECT_EQ(db_->scalar("select group_concat(concat_ws('/', college_code, sysusr, sysusrkey) order by college_code, sysusr) "
                           "from s_sysdb where sysusr like 'clerk%'")
