@@ -46,8 +46,8 @@ QDate transactionDate(const QString& field) {
       isTime = isTime || QTime::fromString(timePart, QString::fromLatin1(format)).isValid();
     if (!isTime) return {};
   }
-  for (const char* format : {"d/M/yyyy", "d-M-yyyy", "d.M.yyyy", "yyyy-M-d", "yyyy/M/d", "d-MMM-yyyy",
-                             "d/MMM/yyyy", "d MMM yyyy"}) {
+  for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "d-M-yyyy", "dd.MM.yyyy", "d.M.yyyy",
+                             "yyyy-MM-dd", "yyyy/MM/dd", "dd-MMM-yyyy", "d-MMM-yyyy", "dd/MMM/yyyy", "d/MMM/yyyy"}) {
     const QDate d = QLocale::c().toDate(datePart, QString::fromLatin1(format));
     if (d.isValid()) return d;
   }
