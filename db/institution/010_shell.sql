@@ -11,7 +11,7 @@ create table if not exists masuser (
 create table if not exists control (
   funivadd1 varchar(200),
   funivadd2 varchar(200),
-  fregnolat varchar(5),
+  fregnolat varchar(20),  -- the lateral serial counter, as wide as its serials grow
   fstudid varchar(8),
   fsspname varchar(200),
   funivsspcode varchar(50),

@@ -141,3 +141,7 @@ create table if not exists collstud (
   fupdtime varchar(30),
   key collstud_mobile (fmobileno)
 ) engine=InnoDB default charset=utf8mb4;
+
+-- The lateral serial counter of control (010_shell.sql) widened where an older
+-- database still holds five characters.
+alter table control modify column if exists fregnolat varchar(20);

@@ -29,7 +29,7 @@ QString birthDate(const QVariant& v) {
 QString joinFields(const QSqlQuery& q, int count) {
   QStringList fields;
   for (int c = 0; c < count; ++c) fields << field(q, c);
-  return fields.join(QLatin1Char('|'));
+  return officeLine(fields, QLatin1Char('|'));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ SectionEnd runAdmissionSection(ImportContext& ctx) {
         f << (valueText(q.value(8)).trimmed().isEmpty() ? field(q, 9) : field(q, 8));
         f << field(q, catBirth ? 11 : 10);
         for (int c = 12; c <= 23; ++c) f << field(q, c);
-        return f.join(QLatin1Char('|'));
+        return officeLine(f, QLatin1Char('|'));
       });
 
   QSqlQuery options = openRows(

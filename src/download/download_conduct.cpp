@@ -16,7 +16,7 @@ QString trimmedField(const QSqlQuery& q, int c) {
 QString plainLine(const char* type, const QSqlQuery& q, int columns) {
   QStringList fields{QString::fromLatin1(type)};
   for (int c = 0; c < columns; ++c) fields << trimmedField(q, c);
-  return fields.join(QLatin1Char(','));
+  return officeLine(fields, QLatin1Char(','));
 }
 
 QVariantList rangesAndExam(const ImportInputs& in) {
@@ -99,9 +99,9 @@ SectionEnd runServiceSection(ImportContext& ctx) {
     if (v[8] == QLatin1String("X")) v[8] = yearBox;
     if (v[9] == QLatin1String("X")) v[9] = typeBox;
     const QString service = QString(v[5]).replace(QStringLiteral("XR"), QStringLiteral("PC"));
-    return QStringList{QStringLiteral("RR"), v[0], v[1], v[2], v[3], v[4], service, v[8], v[9],
-                       v[6], v[7], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]}
-        .join(QLatin1Char(','));
+    return officeLine({QStringLiteral("RR"), v[0], v[1], v[2], v[3], v[4], service, v[8], v[9], v[6],
+                       v[7], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]},
+                      QLatin1Char(','));
   };
   return finish(
       ctx, writeContinuingSection(

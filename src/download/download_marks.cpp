@@ -21,7 +21,7 @@ QString trimmedText(const QSqlQuery& q, int column) { return valueText(q.value(c
 QString markLine(const char* type, const QSqlQuery& q) {
   QStringList fields{QString::fromLatin1(type)};
   for (int c = 0; c < 8; ++c) fields << orBlank(trimmedText(q, c), QStringLiteral("X"));
-  return fields.join(QLatin1Char(','));
+  return officeLine(fields, QLatin1Char(','));
 }
 
 // The entries still open in the ranges, written to IMP_IA_NOT_FREEZED; true

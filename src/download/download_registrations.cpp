@@ -35,7 +35,7 @@ QString registrationLine(const QSqlQuery& q) {
                            orBlank(present, kBlank),
                            orBlank(text(6), kBlank),
                            orBlank(text(7).left(1), kBlank)};
-  return fields.join(QLatin1Char(','));
+  return officeLine(fields, QLatin1Char(','));
 }
 
 }  // namespace

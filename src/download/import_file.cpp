@@ -33,6 +33,19 @@ QString orBlank(const QString& value, const QString& substitute) {
   return value.trimmed().isEmpty() ? substitute : value;
 }
 
+QString officeLine(const QStringList& fields, QChar separator) {
+  const QChar substitute = separator == QLatin1Char('|') ? QLatin1Char('/') : QLatin1Char(';');
+  QStringList clean;
+  clean.reserve(fields.size());
+  for (QString f : fields) {
+    f.replace(separator, substitute);
+    f.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    f.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    clean << f;
+  }
+  return clean.join(separator);
+}
+
 OfficeFile::OfficeFile(const QString& path) : path_(path), file_(path) {
   if (QFile::exists(path) && !QFile::remove(path))
     throw DownloadError(QStringLiteral("Cannot delete ") + QDir::toNativeSeparators(path) +

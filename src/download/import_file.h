@@ -36,6 +36,12 @@ QString valueText(const QVariant& value);
 // The value, or the substitute when it is empty or only blanks.
 QString orBlank(const QString& value, const QString& substitute);
 
+// One record of an import file: the fields joined by `separator`. The office
+// system reads the fields by position and knows no quoting, so a separator
+// inside a value is written as the substitute (";" for ",", "/" for "|") and a
+// line break as a blank: no value can shift the fields after it.
+QString officeLine(const QStringList& fields, QChar separator);
+
 // One office-system import file (or report) being written.
 class OfficeFile {
  public:

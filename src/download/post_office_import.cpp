@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTime>
 
 #include "download/import_run.h"
 #include "platform/dialogs/dialogs.h"
@@ -14,6 +16,7 @@
 #include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::download {
 
@@ -28,25 +31,42 @@ struct Kind {
 // The first ticked box gives the kind: RV, App., DC, PM.
 constexpr Kind kKinds[] = {{7, '2'}, {8, '1'}, {10, '3'}, {11, '4'}};
 
-// The transaction date of a payment line: the first ten characters as a date.
+// The transaction date of a payment line: the whole field read as a day,
+// month and year (the postal files write the day first, with "/", "-" or ".",
+// the month as a number or its short name) or as year-month-day, optionally
+// followed by a time of day. Anything else is no date.
 QDate transactionDate(const QString& field) {
-  const QString text = field.trimmed().left(10);
-  for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "d-M-yyyy", "dd.MM.yyyy",
-                             "yyyy-MM-dd", "yyyy/MM/dd", "dd-MMM-yyyy", "d-MMM-yyyy"}) {
-    const QDate d = QDate::fromString(text, QString::fromLatin1(format));
+  const QString text = field.trimmed().simplified();
+  const qsizetype blank = text.indexOf(QLatin1Char(' '));
+  const QString datePart = blank < 0 ? text : text.left(blank);
+  const QString timePart = blank < 0 ? QString() : text.mid(blank + 1);
+  if (!timePart.isEmpty()) {
+    bool isTime = false;
+    for (const char* format : {"h:mm", "h:mm:ss", "h:mm AP", "h:mm:ss AP", "h:mm ap", "h:mm:ss ap"})
+      isTime = isTime || QTime::fromString(timePart, QString::fromLatin1(format)).isValid();
+    if (!isTime) return {};
+  }
+  for (const char* format : {"dd/MM/yyyy", "d/M/yyyy", "dd-MM-yyyy", "d-M-yyyy", "dd.MM.yyyy", "d.M.yyyy",
+                             "yyyy-MM-dd", "yyyy/MM/dd", "dd-MMM-yyyy", "d-MMM-yyyy", "dd/MMM/yyyy", "d/MMM/yyyy"}) {
+    const QDate d = QLocale::c().toDate(datePart, QString::fromLatin1(format));
     if (d.isValid()) return d;
   }
   return {};
 }
+
+// A payment line as the staging and the mismatch report keep it.
+QString remarksOf(const QString& line) { return QString(line).replace(QLatin1Char('\''), QLatin1Char('`')); }
 
 void exec(const QString& sql, const QVariantList& params = {}) {
   shell::runSql(shell::mainConnection(), sql, params);
 }
 
 // Stages the payment lines of the kind; returns the line counter (1 when the
-// file had no line), or -1 when the header is wrong (the run then ends).
+// file had no line), or -1 when the header is wrong (the run then ends). The
+// lines of the kind whose transaction date cannot be read are not staged and
+// are collected in `unreadable`, so that the report lists them.
 int stagePayments(const QString& paymentPath, const QString& stagingPath, char digit,
-                  ImportSink& sink) {
+                  ImportSink& sink, QStringList& unreadable) {
   QFile payments(paymentPath);
   if (!payments.open(QIODevice::ReadOnly))
     throw DownloadError(QStringLiteral("Cannot open ") + QDir::toNativeSeparators(paymentPath) +
@@ -80,6 +100,8 @@ int stagePayments(const QString& paymentPath, const QString& stagingPath, char d
                                        QStringLiteral("XXXXX"), fields[2].trimmed(),
                                        fields[4].trimmed(), date.toString(QStringLiteral("yyyy-MM-dd")),
                                        line, QStringLiteral("F")});
+        else
+          unreadable << remarksOf(line);
       }
     }
     ++counter;
@@ -208,12 +230,14 @@ bool matchApplications(const QString& today) {
   return true;
 }
 
-void writeMismatchReport(ImportContext& ctx, char digit) {
+// The payments matched to no application, then the lines whose transaction
+// date could not be read (applied to nothing either).
+void writeMismatchReport(ImportContext& ctx, char digit, const QStringList& unreadable) {
   QSqlQuery rows = openRows(
       QStringLiteral("select fremarks from tmppostoffice where ifnull(fupdated,'') = 'F'"
                      " and upper(left(frefno,1)) = ? order by frefno"),
       {QString(QLatin1Char(digit))});
-  if (rows.size() <= 0) return;
+  if (rows.size() <= 0 && unreadable.isEmpty()) return;
   ctx.sink.setCaption(QString::fromLatin1(kImportCaption) +
                       QStringLiteral(" Generating mismatch report"));
   const QString path = importFilePath(QStringLiteral("PO_MISMATCH"));
@@ -225,6 +249,7 @@ void writeMismatchReport(ImportContext& ctx, char digit) {
   int serial = 0;
   while (rows.next())
     report.writeLine(QString::number(++serial) + QLatin1Char(',') + valueText(rows.value(0)));
+  for (const QString& line : unreadable) report.writeLine(QString::number(++serial) + QLatin1Char(',') + line);
   report.close();
   Dialogs::message(QStringLiteral("Mismatch report saved in ") + QDir::toNativeSeparators(path), {},
                    dialogs::Icon::Information);
@@ -252,17 +277,21 @@ void runPostOfficeImport(ImportContext& ctx) {
                       QDir::toNativeSeparators(QFileInfo(paymentPath).absoluteFilePath()));
   const QString stagingPath = shell::stagingFilePath(QStringLiteral("POSTOFF.csv"));
   ctx.state.importFilePath = stagingPath;
-  const int counter = stagePayments(paymentPath, stagingPath, kind->digit, ctx.sink);
+  QStringList unreadable;
+  const int counter = stagePayments(paymentPath, stagingPath, kind->digit, ctx.sink, unreadable);
   if (counter < 0) return;
 
   if (counter > 1) {
     ctx.sink.setCaption(QString::fromLatin1(kImportCaption) +
                         QStringLiteral(" Uploading to server, please wait"));
     if (!reconnect()) return;
-    exec(QStringLiteral("truncate table tmppostoffice"));
-    shell::loadPipeFile(stagingPath, QStringLiteral("tmppostoffice"),
-                            QStringLiteral("frefno, fregno, fdegree, famount, fname, ftrandate,"
-                                           " fremarks, fupdated"));
+    // The last import's payments are replaced, or kept when the load is refused.
+    shell::inOneTransaction(shell::mainConnection(), [&] {
+      exec(QStringLiteral("delete from tmppostoffice"));
+      shell::loadPipeFile(stagingPath, QStringLiteral("tmppostoffice"),
+                          QStringLiteral("frefno, fregno, fdegree, famount, fname, ftrandate,"
+                                         " fremarks, fupdated"));
+    });
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     switch (kind->digit) {
       case '2': matchServices(today); break;
@@ -272,10 +301,15 @@ void runPostOfficeImport(ImportContext& ctx) {
       case '3': matchTransactions(QStringLiteral("dctran"), '3'); break;
       default: matchTransactions(QStringLiteral("servtran"), '4'); break;
     }
-    writeMismatchReport(ctx, kind->digit);
+    writeMismatchReport(ctx, kind->digit, unreadable);
   }
   ctx.sink.setCaption(QString::fromLatin1(kImportCaption));
-  Dialogs::message(QStringLiteral("Updated Successfully"), {}, dialogs::Icon::Information);
+  QString done = QStringLiteral("Updated Successfully");
+  if (!unreadable.isEmpty())
+    done += QStringLiteral("\n\n%1 payment line(s) without a readable transaction date were not applied;"
+                           " they are listed in the mismatch report.")
+                .arg(unreadable.size());
+  Dialogs::message(done, {}, unreadable.isEmpty() ? dialogs::Icon::Information : dialogs::Icon::Warning);
 }
 
 }  // namespace zemra::download

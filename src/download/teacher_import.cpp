@@ -70,8 +70,8 @@ void runImport(const QString& folder) {
       throw TeacherImportError(QStringLiteral("File not found: ") + QDir::toNativeSeparators(program));
   }
 
-  // The institution's provider (teacherFolderProvider) names the office
-  // driver the folder is read with; the dBASE folder layer serves both.
+  // Every institution's office folder is read by the one dBASE folder layer
+  // (the office drivers differed by institution; the tables do not).
   dbase::Folder office;
   QString error;
   if (!office.open(folder, &error)) throw dbase::Error(error);
@@ -85,11 +85,6 @@ void runImport(const QString& folder) {
 }
 
 }  // namespace
-
-QString teacherFolderProvider(const QString& instCode) {
-  return instCode == QLatin1String("001") ? QStringLiteral("Microsoft.ACE.OLEDB.12.0")
-                                          : QStringLiteral("Microsoft.Jet.OLEDB.4.0");
-}
 
 void importTeachers() {
   if (!Dialogs::askYesNo(QStringLiteral("Are you sure about importing teacher details!!"), {}, Icon::Question))

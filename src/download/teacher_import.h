@@ -9,11 +9,6 @@
 
 namespace zemra::download {
 
-// The dBASE provider the office folder of an institution is opened with:
-// "Microsoft.ACE.OLEDB.12.0" for institution "001", "Microsoft.Jet.OLEDB.4.0"
-// for every other. Both are served by the same dBASE folder layer here.
-QString teacherFolderProvider(const QString& instCode);
-
 // Runs the import from the confirmation to the closing message.
 void importTeachers();
 

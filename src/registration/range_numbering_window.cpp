@@ -113,12 +113,12 @@ void RangeNumberingWindow::setPhase(const QString& caption) {
 }
 
 void RangeNumberingWindow::showOutcome(const QString& message, Icon icon, bool completed, bool startChanges,
-                                       const QString& nextStart) {
+                                       const QString& nextStart, int focus) {
   if (message.isEmpty()) return;
   if (completed && startChanges) text_[4]->setText(nextStart);
   Dialogs::message(message, {}, icon);
   if (completed) frame_->setTitle(QString());
-  text_[0]->setFocus();
+  text_[focus >= 0 && focus < 5 ? focus : 0]->setFocus();
 }
 
 void RangeNumberingWindow::generate() {

@@ -40,8 +40,9 @@ class RangeNumberingWindow : public QWidget {
   void setPhase(const QString& caption);
   // Shows a run's outcome: an empty message shows nothing; a completed run
   // clears the frame's caption and, when `startChanges`, takes its next start.
+  // `focus` is the box that takes the focus afterwards.
   void showOutcome(const QString& message, dialogs::Icon icon, bool completed, bool startChanges,
-                   const QString& nextStart);
+                   const QString& nextStart, int focus = 0);
 
   QGridLayout* grid_;
   QLineEdit* text_[5];

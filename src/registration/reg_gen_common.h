@@ -24,6 +24,8 @@ double leadingNumber(const QString& text);
 bool wholeNumber(const QString& text, qlonglong* value);
 // A number written with at least `width` digits, leading zeros added.
 QString zeroPadded(qlonglong value, int width);
+// The refusal of a run whose "Starting No." box is empty.
+inline const QString kStartingNoMissing = QStringLiteral("Starting No. should be entered!!");
 // The failure of a box that should hold a number and does not.
 shell::SqlFailure typeMismatch();
 

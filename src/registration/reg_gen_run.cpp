@@ -2,8 +2,10 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
+#include "registration/correction_transaction.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
@@ -153,14 +155,20 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
 
   QString summary;
   for (const Group& g : groups) {
-    runSql(db, QStringLiteral("truncate table tmpreggen"));
+    // Each pair is numbered as a whole or not at all: work table, numbers and
+    // the block's last serial and lock together.
+    CorrectionTransaction tx(db);
+    runSql(db, QStringLiteral("delete from tmpreggen"));
     const qlonglong room = g.to - g.last;
     yield();
     phase(QStringLiteral("Generating Reg. No...") + g.degree + ", " + g.college + ", " + g.prefix +
           ", " + QString::number(g.first) + ", " + QString::number(g.to) + ", " +
           QString::number(g.last));
     const int width = regNoLength() - static_cast<int>(g.prefix.size());
-    if (width < 1) return {QStringLiteral("Error in regno format")};
+    if (width < 1) {
+      tx.commit();
+      return {QStringLiteral("Error in regno format")};
+    }
 
     const bool byType = at052 && !g.types.isEmpty();
     const QString pairWaiting =
@@ -179,10 +187,14 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
                            pairValues);
       if (q.next()) count = q.value(0).toLongLong();
     }
-    if (room < count)
+    // Refusals before any admission is numbered keep the work table as it
+    // stands, for the operator to look at.
+    if (room < count) {
+      tx.commit();
       return {"Register number exceeding the range (" + QString::number(room) + ") given.\n" +
               " Degree : " + g.degree + ", College : " + g.college +
               ", Admission count : " + QString::number(count)};
+    }
 
     // A group whose admissions another group of the pair has already numbered
     // writes nothing, so its block keeps its last serial and its lock.
@@ -213,6 +225,7 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
         if (!lines.isEmpty()) {
           RegGenOutcome stop{"Duplicate Register numbers generated.\nThe details are:-" + lines};
           stop.icon = Icon::Critical;
+          tx.commit();
           return stop;
         }
       }
@@ -222,6 +235,24 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
              "and m.fexamno = s.fexamno and m.fcollcode = s.fcollcode and m." +
                  key + " = s." + key + " and s.fdegree = ? and s.fcollcode = ?" + pairWaiting,
              pairValues);
+      // The admission key links a number back to its admission: one without a
+      // key, or two sharing one, would get no number or the same one. Every
+      // admission counted must now hold a number of its own.
+      {
+        QSqlQuery q = runSql(db,
+                             "select count(*), count(distinct s.faregno) from studadm s where s.fdegree = ? "
+                             "and s.fcollcode = ? and s.faregno in(select faregno from tmpreggen "
+                             "where fdegree = ? and fcollcode = ?)",
+                             {nonNull(g.degree), nonNull(g.college), nonNull(g.degree), nonNull(g.college)});
+        const qlonglong numbered = q.next() ? q.value(0).toLongLong() : 0;
+        const qlonglong distinct = q.value(1).toLongLong();
+        if (numbered != count || distinct != count)
+          return {"Reg. No. generation stopped: only " + QString::number(std::min(numbered, distinct)) + " of " +
+                  QString::number(count) + " admissions of Degree : " + g.degree + ", College : " + g.college +
+                  " could be given a number of their own (check the " +
+                  (at008 ? QStringLiteral("serial") : QStringLiteral("application")) +
+                  " numbers: missing or repeated).\nNothing of this degree and college was changed." + summary};
+      }
 
       runSql(db,
              "update mapcoll m set m.fregno = (select right(max(s.faregno), ?) from tmpreggen s "
@@ -232,6 +263,7 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
                           nonNull(g.college)} +
                  (byType ? QVariantList{g.types} : QVariantList{}));
     }
+    tx.commit();
     summary += QLatin1Char('\n') + g.college +
                (at052 ? QStringLiteral(" - ") + g.types : QString()) + " - " +
                QString::number(count);
@@ -242,6 +274,11 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
 
 RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& startingNo,
                                      const PhaseCaption& phase) {
+  if (startingNo.trimmed().isEmpty()) {
+    RegGenOutcome missing{kStartingNoMissing, Icon::Information};
+    missing.focus = 4;
+    return missing;
+  }
   phase(QStringLiteral("Connecting to DB..."));
   if (!shell::openConnection()) return {};
   const QSqlDatabase db = shell::mainConnection();
@@ -263,9 +300,29 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
   const bool isNumber = wholeNumber(startingNo, &start);
   const QString first = isNumber ? zeroPadded(start, 5) : startingNo;
   const QString last = isNumber ? zeroPadded(start + n - 1, 5) : QString();
+  // The counter must fit its column as a whole: a cut one would hand out the
+  // same serials again on the next run.
+  if (isNumber) {
+    QSqlQuery q = runSql(db, QStringLiteral("select character_maximum_length from information_schema.columns "
+                                            "where table_schema = database() and table_name = 'control' "
+                                            "and column_name = 'fregnolat'"));
+    const qlonglong width = q.next() ? q.value(0).toLongLong() : 0;
+    if (width > 0 && last.size() > width) {
+      RegGenOutcome tooLong{"The last Reg. No. serial " + last + " cannot be stored in control (at most " +
+                            QString::number(width) + " digits)!!\nNothing was changed."};
+      tooLong.focus = 4;
+      return tooLong;
+    }
+  }
   phase("Generating Reg. No...." + first + " to " + last);
-  runSql(db, QStringLiteral("truncate table tmpreggen"));
-  if (!isNumber) throw typeMismatch();
+  if (!isNumber) {
+    runSql(db, QStringLiteral("truncate table tmpreggen"));
+    throw typeMismatch();
+  }
+
+  // Work table, numbers and counter are kept together or not at all.
+  CorrectionTransaction tx(db);
+  runSql(db, QStringLiteral("delete from tmpreggen"));
 
   // One lateral prefix per degree and college, so that each admission takes
   // exactly one serial even where a pair has a block per admission type.
@@ -283,7 +340,9 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
          "and s.fcollcode = d.fcollcode and s.fappno = d.fappno" +
              onAdmissions.sql + waiting,
          onAdmissions.values);
-  runSql(db, QStringLiteral("update control set fregnolat = ?"), {last});
+  if (runSql(db, QStringLiteral("update control set fregnolat = ?"), {last}).numRowsAffected() < 1)
+    return {QStringLiteral("No Control Data!!")};
+  tx.commit();
 
   RegGenOutcome done{QStringLiteral("Reg. No. Generation Completed!!"), Icon::Information, true};
   done.nextStart = zeroPadded(start + n, 8);

@@ -28,6 +28,7 @@ struct RegGenOutcome {
   dialogs::Icon icon = dialogs::Icon::Warning;
   bool completed = false;
   QString nextStart;  // lateral generation only, after a completed run
+  int focus = 0;      // the box that takes the focus afterwards
 };
 
 // The total length of a regular register number at the signed-in institution.

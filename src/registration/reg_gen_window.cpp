@@ -34,7 +34,7 @@ void RegGenWindow::Gen_RegNo_Lateral() {
   try {
     const RegGenOutcome out =
         generateLateralNumbers(ranges(), text_[4]->text(), [this](const QString& c) { setPhase(c); });
-    showOutcome(out.message, out.icon, out.completed, true, out.nextStart);
+    showOutcome(out.message, out.icon, out.completed, true, out.nextStart, out.focus);
   } catch (const shell::SqlFailure& e) {
     reportError(e);
   }

@@ -16,6 +16,7 @@ struct StudentIdOutcome {
   dialogs::Icon icon = dialogs::Icon::Warning;
   bool completed = false;
   QString nextStart;  // after a completed run
+  int focus = 0;      // the box that takes the focus afterwards
 };
 
 // Reconnects first; asks whether control is to be updated. Throws

@@ -12,7 +12,7 @@ StudentIdWindow::StudentIdWindow(QWidget* parent)
 void StudentIdWindow::runGeneration() {
   const StudentIdOutcome out =
       generateStudentIds(ranges(), text_[4]->text(), [this](const QString& c) { setPhase(c); });
-  showOutcome(out.message, out.icon, out.completed, true, out.nextStart);
+  showOutcome(out.message, out.icon, out.completed, true, out.nextStart, out.focus);
 }
 
 }  // namespace zemra::registration

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "registration/correction_transaction.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
@@ -105,6 +106,11 @@ UpdateMainOutcome updateMainSystem(const UpdateMainInputs& in, const PhaseCaptio
   }
   if (n == 0) return {QStringLiteral("No records found!!")};
 
+  // One transaction from the first insert to the last: a run that fails
+  // half-way (a duplicate register number, a refused login) leaves no student
+  // without its registration, and the next run finds them all again.
+  CorrectionTransaction tx(db);
+
   // Students.
   QStringList targets, sources;
   for (const char* c : kStudentColumns) {
@@ -128,12 +134,11 @@ UpdateMainOutcome updateMainSystem(const UpdateMainInputs& in, const PhaseCaptio
   if (groups) {
     runSql(db, QStringLiteral("drop temporary table if exists tmpumscs"));
     runSql(db,
-           "create temporary table tmpumscs select fdegree, ? as fexamno, fcollcode, faregno as fregno "
-           "from studadm where ifnull(faregno,'') not in(select fregno from candsum)" +
+           "create temporary table tmpumscs (primary key(fregno)) select fdegree, ? as fexamno, fcollcode, "
+           "faregno as fregno from studadm where ifnull(faregno,'') not in(select fregno from candsum)" +
                pending({}) + verified({}, true) +
                " and (fdegree like 'BA%' or fdegree like 'BSC%') limit 99999",
            QVariantList{exam} + pendingValues);
-    runSql(db, QStringLiteral("alter table tmpumscs add primary key(fregno)"));
   }
 
   // Registration summary.
@@ -201,6 +206,7 @@ UpdateMainOutcome updateMainSystem(const UpdateMainInputs& in, const PhaseCaptio
              " and ifnull(s.fstudid,'') <> ''",
          rangeValues);
 
+  tx.commit();
   return {"Update to Main System Completed!!. \nNo. of students updated is : " + QString::number(n),
           Icon::Information, 0, true};
 }

@@ -4,29 +4,10 @@
 #include <functional>
 
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::verification {
-namespace {
-
-// Runs the statements in one transaction on the shared connection: a failure
-// of the second undoes the first, so the two tables never disagree.
-void inOneTransaction(const QSqlDatabase& db, const std::function<void()>& work) {
-  QSqlDatabase conn = db;
-  if (!conn.transaction()) throw shell::SqlFailure(conn.lastError(), "start transaction");
-  try {
-    work();
-  } catch (...) {
-    conn.rollback();
-    throw;
-  }
-  if (!conn.commit()) {
-    const QSqlError e = conn.lastError();
-    conn.rollback();
-    throw shell::SqlFailure(e, "commit");
-  }
-}
-
-}  // namespace
+using shell::inOneTransaction;
 
 void changeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& r, const QString& oldSub,
                               const QString& newSub) {

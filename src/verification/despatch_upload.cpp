@@ -7,6 +7,7 @@
 #include "platform/dbase/folder.h"
 #include "shell/pipe_file.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::verification::verify_three {
 
@@ -46,6 +47,13 @@ QStringList despatchLine(const QString& qpcode, const QString& college, const QV
           QStringLiteral("F")};
 }
 
+bool despatchTableFound(const QString& programFolder) {
+  dbase::Folder folder;
+  QString error;
+  return folder.open(QDir(programFolder).filePath(QStringLiteral("DBFS")), &error) &&
+         folder.hasTable(QStringLiteral("ABREC"));
+}
+
 qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress) {
   dbase::Folder folder;
   QString error;
@@ -67,8 +75,10 @@ qint64 writeDespatchStagingFile(const QString& programFolder, const std::functio
   return total;
 }
 
-void loadDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath) {
-  runSql(db, QStringLiteral("truncate table tmpabrec"));
+namespace {
+
+void mergeDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath) {
+  runSql(db, QStringLiteral("delete from tmpabrec"));
   shell::loadPipeFile(db, stagingPath, QStringLiteral("tmpabrec"),
                           QStringLiteral("fqpcode, fcollcode, frecdate, fbundleno, fspresent, fapresent, fdeleted"));
   runSql(db, QStringLiteral("update colldesp q, tmpabrec x set q.frecdate = x.frecdate, q.fspresent = x.fspresent, "
@@ -77,6 +87,15 @@ void loadDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath)
   runSql(db, QStringLiteral("update colldesp set fspresent = null where fspresent = -1"));
   runSql(db, QStringLiteral("update colldesp set fapresent = null where fapresent = -1"));
 }
+
+}  // namespace
+
+void loadDespatchStagingFile(const QSqlDatabase& db, const QString& stagingPath) {
+  // The work table is emptied, reloaded and merged in one transaction: a
+  // refused load leaves the work table and the despatch rows as they were.
+  shell::inOneTransaction(db, [&] { mergeDespatchStagingFile(db, stagingPath); });
+}
+
 
 void pushStudentsToPortal(const QSqlDatabase& db, const QString& instCode) {
   runSql(db, QStringLiteral("insert ignore into tarnova3_comexam.pushstud select ?, fregno, fdegree, fcollcode, fname,"

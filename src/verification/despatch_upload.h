@@ -22,6 +22,10 @@ QString despatchCollege(const QString& code);
 QStringList despatchLine(const QString& qpcode, const QString& college, const QVariant& receiptDate,
                          const QString& bundle, const QVariant& firstCount, const QVariant& secondCount);
 
+// Whether the DBFS folder of the program folder holds the table ABREC, its
+// file named in any letter case.
+bool despatchTableFound(const QString& programFolder);
+
 // Reads DBFS/ABREC.dbf of the program folder and writes the staging file.
 // `progress` receives the frame caption for each QP code. Returns the rows
 // read from ABREC (0: nothing to upload, no file written). Throws

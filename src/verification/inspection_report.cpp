@@ -148,6 +148,12 @@ bool inspectionRefused(const InspectionInputs& in) {
          in.regTo.trimmed().isEmpty() && in.college.trimmed().isEmpty();
 }
 
+int missingRegNoBox(const InspectionInputs& in) {
+  if (!recordCondition(in).sql.trimmed().isEmpty()) return -1;
+  if (in.regFrom.trimmed().isEmpty() == in.regTo.trimmed().isEmpty()) return -1;
+  return in.regFrom.trimmed().isEmpty() ? 2 : 3;
+}
+
 void writeInspectionReport(const QSqlDatabase& db, const QString& path, const InspectionInputs& in) {
   const Statement cond = recordCondition(in);
   ReportFile out(path);

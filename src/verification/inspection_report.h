@@ -41,6 +41,10 @@ struct InspectionInputs {
 // the report is refused.
 bool inspectionRefused(const InspectionInputs& in);
 
+// When only one register-number box is filled and no other box gives the
+// record condition, the box that is missing (2 or 3); otherwise -1.
+int missingRegNoBox(const InspectionInputs& in);
+
 // Writes the report into `path` (created or overwritten), CR LF line ends, in
 // the office code page. Throws shell::SqlFailure when a statement fails and
 // std::runtime_error when the file cannot be written; what was written before

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 #include "shell/user_log.h"
 
 namespace zemra::verification::verify_one {
@@ -52,10 +53,11 @@ void insertRegisteredSubject(const QSqlDatabase& db, const NewSubjectRow& row, b
           present ? QStringLiteral("P") : QStringLiteral("F")});
 }
 
-void markRegisteredSubjectPresent(const QSqlDatabase& db, const QString& degree, const QString& regno,
-                                  const QString& subject) {
-  runSql(db, QStringLiteral("update canddet set fpresent = 'P' where fdegree = ? and fregno = ? and fsubcode = ?"),
-         {degree, regno, subject});
+qint64 markRegisteredSubjectPresent(const QSqlDatabase& db, const QString& degree, const QString& regno,
+                                    const QString& subject) {
+  return runSql(db, QStringLiteral("update canddet set fpresent = 'P' where fdegree = ? and fregno = ? and fsubcode = ?"),
+         {degree, regno, subject})
+      .numRowsAffected();
 }
 
 bool markSlotExists(const QSqlDatabase& db, bool practical, const QString& regno, const QString& subject) {
@@ -94,7 +96,7 @@ std::vector<PracticalSlotOfCandidate> practicalSlotsOf(const QSqlDatabase& db, c
   return out;
 }
 
-void changeTaggedCentre(const QSqlDatabase& db, const GroupChange& c) {
+qint64 changeTaggedCentre(const QSqlDatabase& db, const GroupChange& c) {
   QString sql = QStringLiteral(
       "update marks_pr set fcollcode = ? where focollcode = ? and fdegree like ? and fregno between ? and ?");
   QVariantList params{c.centre, c.college, c.degreePattern, c.regFrom, c.regTo};
@@ -106,7 +108,7 @@ void changeTaggedCentre(const QSqlDatabase& db, const GroupChange& c) {
     sql += QStringLiteral(" and fsubcode like ?");
     params << c.subjectFilter.left(3) + QLatin1Char('%');
   }
-  runSql(db, sql, params);
+  return runSql(db, sql, params).numRowsAffected();
 }
 
 QString taggedGroupWorkTable(const QDateTime& at) {
@@ -147,12 +149,13 @@ std::vector<TaggedGroupRow> searchTaggedGroup(const QSqlDatabase& db, const QStr
   return out;
 }
 
-void changeTaggedRow(const QSqlDatabase& db, const QString& centre, const QString& college, const QString& degree,
-                     const QString& exam, const QString& subject) {
-  runSql(db,
+qint64 changeTaggedRow(const QSqlDatabase& db, const QString& centre, const QString& college, const QString& degree,
+                       const QString& exam, const QString& subject) {
+  return runSql(db,
          QStringLiteral("update marks_pr set fcollcode = ? where focollcode = ? and fdegree = ? and fexamno = ? "
                         "and fsubcode like ?"),
-         {centre, college, degree, exam, subject + QLatin1Char('%')});
+         {centre, college, degree, exam, subject + QLatin1Char('%')})
+      .numRowsAffected();
 }
 
 const std::vector<QString>& collegeChangeTables() {
@@ -161,22 +164,30 @@ const std::vector<QString>& collegeChangeTables() {
   return tables;
 }
 
-void changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, const QString& regFrom,
-                          const QString& regTo, const QString& userName) {
+qint64 changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, const QString& regFrom,
+                            const QString& regTo, const QString& userName) {
+  shell::Transaction tx(db);
+  qint64 matched = 0;
   for (const QString& table : collegeChangeTables()) {
     // Table names come from the fixed list above.
     if (table == QLatin1String("marks_pr")) {
-      runSql(db, QStringLiteral("update marks_pr set focollcode = ?, fcollcode = ? where fregno between ? and ?"),
-             {newCollege, newCollege, regFrom, regTo});
+      matched += runSql(db, QStringLiteral("update marks_pr set focollcode = ?, fcollcode = ? where fregno between ? and ?"),
+                        {newCollege, newCollege, regFrom, regTo})
+                     .numRowsAffected();
     } else {
-      runSql(db, QStringLiteral("update ") + table + QStringLiteral(" set fcollcode = ? where fregno between ? and ?"),
-             {newCollege, regFrom, regTo});
+      matched += runSql(db, QStringLiteral("update ") + table +
+                                QStringLiteral(" set fcollcode = ? where fregno between ? and ?"),
+                        {newCollege, regFrom, regTo})
+                     .numRowsAffected();
     }
   }
+  if (matched == 0) return 0;  // rolled back: nothing to log
   shell::writeUserLog(db, userName,
                       QStringLiteral("College Change : ") + newCollege + QStringLiteral(", ") + regFrom +
                           QStringLiteral(" - ") + regTo,
                       QStringLiteral("CLCH"));
+  tx.commit();
+  return matched;
 }
 
 }  // namespace zemra::verification::verify_one

@@ -50,8 +50,8 @@ struct NewSubjectRow {
 int registeredSubjectCount(const QSqlDatabase& db, const QString& degree, const QString& regno,
                            const QString& subject);
 void insertRegisteredSubject(const QSqlDatabase& db, const NewSubjectRow& row, bool present);
-// Marks every such registered subject present.
-void markRegisteredSubjectPresent(const QSqlDatabase& db, const QString& degree, const QString& regno,
+// Marks every such registered subject present; returns the rows matched.
+qint64 markRegisteredSubjectPresent(const QSqlDatabase& db, const QString& degree, const QString& regno,
                                   const QString& subject);
 
 // Mark slots of a registration number and subject, of any degree and exam.
@@ -74,7 +74,8 @@ std::vector<PracticalSlotOfCandidate> practicalSlotsOf(const QSqlDatabase& db, c
 struct GroupChange {
   QString centre, college, degreePattern, regFrom, regTo, exam, subjectFilter;
 };
-void changeTaggedCentre(const QSqlDatabase& db, const GroupChange& change);
+// Returns the slots matched.
+qint64 changeTaggedCentre(const QSqlDatabase& db, const GroupChange& change);
 
 // One line of the group grid.
 struct TaggedGroupRow {
@@ -86,8 +87,9 @@ std::vector<TaggedGroupRow> searchTaggedGroup(const QSqlDatabase& db, const QStr
                                               const QString& degreePrefix);
 // The work table's name for a search started at `at`.
 QString taggedGroupWorkTable(const QDateTime& at);
-// Moves every slot of the own college, degree, exam and subject prefix.
-void changeTaggedRow(const QSqlDatabase& db, const QString& centre, const QString& college, const QString& degree,
+// Moves every slot of the own college, degree, exam and subject prefix;
+// returns the slots matched.
+qint64 changeTaggedRow(const QSqlDatabase& db, const QString& centre, const QString& college, const QString& degree,
                      const QString& exam, const QString& subject);
 
 // ---- college change of a registration range ----
@@ -96,8 +98,9 @@ void changeTaggedRow(const QSqlDatabase& db, const QString& centre, const QStrin
 const std::vector<QString>& collegeChangeTables();
 // Rewrites the college of every row of the range in the tables above (own
 // college and centre both for practical slots), then writes the "CLCH" log
-// row for the user.
-void changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, const QString& regFrom,
+// row for the user, all in one transaction. Returns the rows matched; with
+// none, nothing is written (no log row either).
+qint64 changeCollegeOfRange(const QSqlDatabase& db, const QString& newCollege, const QString& regFrom,
                           const QString& regTo, const QString& userName);
 
 }  // namespace zemra::verification::verify_one

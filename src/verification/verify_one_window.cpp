@@ -390,6 +390,13 @@ void VerifyOneWindow::cmdverify_Click() {
     running_ = false;
     return;
   }
+  // A register-number range needs both its ends.
+  if (const int missing = missingRegNoBox(in); missing >= 0) {
+    warn("Reg. No. range should be entered in both boxes");
+    focus(missing);
+    running_ = false;
+    return;
+  }
   if (!shell::openConnection()) {
     running_ = false;
     return;
@@ -442,11 +449,29 @@ void VerifyOneWindow::cmdcreate_Click() {
 }
 
 void VerifyOneWindow::cmdpass_Click() {
+  // A login must never be left with an empty key or one the operator did not
+  // type twice alike.
+  if (text_[22]->text().isEmpty()) {
+    warn("New Pass should be entered!!");
+    focus(22);
+    return;
+  }
+  if (text_[22]->text() != text_[23]->text()) {
+    warn("New Pass and Confirm do not match!!");
+    focus(23);
+    return;
+  }
   if (!shell::openConnection()) return;
+  int changed = 0;
   try {
-    changeLoginKey(shell::mainConnection(), text_[24]->text(), text_[21]->text(), text_[22]->text());
+    changed = changeLoginKey(shell::mainConnection(), text_[24]->text(), text_[21]->text(), text_[22]->text());
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
+    return;
+  }
+  if (changed == 0) {
+    warn("Invalid User or Old Pass, the password is not changed!!");
+    focus(24);
     return;
   }
   warn("Updated!!");
@@ -534,11 +559,18 @@ void VerifyOneWindow::cmdchange_Click() {
   QString filter = text_[12]->text().trimmed();
   if (filter == QLatin1String("All")) filter.clear();
   if (!shell::openConnection()) return;
+  qint64 changed = 0;
   try {
-    changeTaggedCentre(shell::mainConnection(), {text_[9]->text(), text_[8]->text(), text_[10]->text(),
-                                                 text_[25]->text(), text_[26]->text(), text_[11]->text(), filter});
+    changed = changeTaggedCentre(shell::mainConnection(), {text_[9]->text(), text_[8]->text(), text_[10]->text(),
+                                                           text_[25]->text(), text_[26]->text(), text_[11]->text(),
+                                                           filter});
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
+    return;
+  }
+  if (changed == 0) {
+    warn("No practical marks rows found for the given details, nothing was changed!!");
+    focus(8);
     return;
   }
   inform("Changed Successfully");
@@ -585,6 +617,7 @@ void VerifyOneWindow::cmdsearch1_Click() {
 void VerifyOneWindow::cmdchange1_Click() {
   // Uses the shared connection as the last action left it.
   const QSqlDatabase db = shell::mainConnection();
+  qint64 changed = 0;
   try {
     for (int row = 1; row <= spread_->maxRows(); ++row) {
       const QString degree = spread_->cellText(row, kDegree).trimmed();
@@ -593,11 +626,16 @@ void VerifyOneWindow::cmdchange1_Click() {
       const bool ticked = tick && tick->checkState() == Qt::Checked;
       const QString centre = spread_->cellText(row, kCentre).trimmed();
       if (centre.isEmpty() || !ticked) continue;
-      changeTaggedRow(db, centre, text_[15]->text(), degree, spread_->cellText(row, kExam).trimmed(),
-                      spread_->cellText(row, kSubject).trimmed());
+      changed += changeTaggedRow(db, centre, text_[15]->text(), degree, spread_->cellText(row, kExam).trimmed(),
+                                 spread_->cellText(row, kSubject).trimmed());
     }
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
+    return;
+  }
+  if (changed == 0) {
+    warn("No practical marks rows found for the ticked lines, nothing was changed!!");
+    focus(15);
     return;
   }
   inform("Updated successfully");
@@ -672,6 +710,11 @@ void VerifyOneWindow::cmdadd_Click() {
       focus(13);
       return;
     }
+    // Only these three types add a row.
+    if (type != kApplicationForm && type != kIaMarks && type != kPracticalMarks) {
+      warn("Nothing is added for this type; choose Application Form, I.A. Marks or Practical Marks!!");
+      return;
+    }
     if (Dialogs::message("Are you sure about adding new subject?", {}, Icon::Question, Buttons::YesNo) != Answer::Yes) {
       focus(16);
       return;
@@ -679,16 +722,27 @@ void VerifyOneWindow::cmdadd_Click() {
     const NewSubjectRow row{text_[18]->text(), text_[17]->text(), text_[14]->text(),
                             text_[16]->text(), text_[13]->text(), *mainExam};
     const bool present = chk_[1]->isChecked();
+    // Whether a row was added or changed: only then is the addition reported.
+    bool written = false;
     if (type == kApplicationForm) {
       if (registeredSubjectCount(db, row.degree, row.regno, row.subject) == 0) {
         insertRegisteredSubject(db, row, present);
+        written = true;
       } else if (present && Dialogs::message("Subject already exist!!. Do you want to update present!!", {},
                                              Icon::Question, Buttons::YesNo) == Answer::Yes) {
-        markRegisteredSubjectPresent(db, row.degree, row.regno, row.subject);
+        written = markRegisteredSubjectPresent(db, row.degree, row.regno, row.subject) > 0;
       }
     } else if (type == kIaMarks || type == kPracticalMarks) {
       const bool practical = type == kPracticalMarks;
-      if (!markSlotExists(db, practical, row.regno, row.subject)) insertMarkSlot(db, practical, row);
+      if (!markSlotExists(db, practical, row.regno, row.subject)) {
+        insertMarkSlot(db, practical, row);
+        written = true;
+      }
+    }
+    if (!written) {
+      warn("Subject already exist!!. Nothing was added");
+      focus(13);
+      return;
     }
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
@@ -718,13 +772,15 @@ void VerifyOneWindow::cmdcollchange_Click() {
     return;
   if (!shell::openConnection()) return;
   BusyCursor busy;
+  qint64 changed = 0;
   try {
-    changeCollegeOfRange(shell::mainConnection(), college, from, to, shell::session().user.userName);
+    changed = changeCollegeOfRange(shell::mainConnection(), college, from, to, shell::session().user.userName);
   } catch (const shell::SqlFailure& e) {
     reportSqlError(e);
     return;
   }
   shell::closeConnection();
+  if (changed == 0) return refuse("No records found for the given Reg. No. range, nothing was changed!!", 27);
   inform("Updated Successfully");
   focus(27);
 }

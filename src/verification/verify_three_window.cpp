@@ -133,13 +133,14 @@ void VerifyThreeWindow::cmdUpload_Click() {
   } done{running_};
   BusyCursor busy;
   const shell::Session& s = shell::session();
-  const QString program = QDir::toNativeSeparators(s.programFolder());
+  const QString dbfs = QDir::toNativeSeparators(s.programPath("DBFS"));
   QDir().mkpath(s.programPath("CSV"));
-  if (Dialogs::message("Copy ABREC.DBF to " + program + "\\DBFS Folder and Click OK to proceed", {}, Icon::None,
+  if (Dialogs::message("Copy ABREC.DBF to " + dbfs + " Folder and Click OK to proceed", {}, Icon::None,
                        Buttons::OkCancel) != Answer::Ok)
     return;
-  if (!QFile::exists(s.programPath("DBFS/ABREC.dbf")) && !QFile::exists(s.programPath("DBFS/ABREC.DBF")))
-    Dialogs::message("ABREC.dbf not found in " + program + "\\DBFS\\", {}, Icon::None, Buttons::Ok);
+  // Found in any letter case, as every office table is.
+  if (!despatchTableFound(s.programFolder()))
+    Dialogs::message("ABREC.dbf not found in " + dbfs + QDir::separator(), {}, Icon::None, Buttons::Ok);
   QFile::remove(s.programPath("CSV/ABREC.csv"));
   try {
     const qint64 rows = writeDespatchStagingFile(s.programFolder(), [this](const QString& caption) {

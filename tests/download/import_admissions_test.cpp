@@ -48,11 +48,13 @@ TEST_F(ImportAdmissionsTest, WritesStudentsOptionsAndFeesOfTheYear) {
   QStringList data = students.mid(1);
   data.sort();
   // Serial trimmed; names keep their blanks; sex from gender when empty; an
-  // address holding "|" goes out unchanged; 23 fields after a 22-name header.
-  EXPECT_EQ(data, QStringList({"7|BA|A|C001|`|Asha  |Ravi|`|01/03/2005|F|`|Indian|Y|No 1|Main Road|`|`|`|`|`|`|`|"
+  // "|" inside an address is written as "/", so no field shifts; 23 fields
+  // after a 22-name header.
+  EXPECT_EQ(data, QStringList({"7|BA|A|C001|`|Asha  |Ravi|`|01/03/2005|F|`|Indian|Y|No 1/Main Road|`|`|`|`|`|`|`|"
                                "Hindu|HEP",
                                "8|BA|A|C001|`|Bala|`|`|`|M|SC|Indian|Y|`|`|`|`|`|`|`|`|`|HEP"}));
   EXPECT_EQ(kStudentHeader.count('|') + 1, 22);
+  for (const QString& line : data) EXPECT_EQ(line.count('|') + 1, 23) << line.toStdString();
   EXPECT_EQ(lines(file("IMP_AD_OPT_")),
             QStringList({"FDEGREE|FEXAMNO|FCOLLCODE|FSLNO|FSUBCODE", "BA|A|C001| 7 |ENG", "BA|A|C001| 7 |KAN",
                          "BA|A|C001|8|HIS"}));

@@ -104,4 +104,18 @@ TEST_F(ImportConductTest, AServiceRowWithoutYearTakesTheYearBox) {
   EXPECT_EQ(lines(file("IMP_RV_")).mid(1), QStringList({"RR,BA,A,C001,R2,A01,RV,X,X,2002,X,X,X,X,X,X,X,X,X"}));
 }
 
+TEST_F(ImportConductTest, ACommaInsideAValueShiftsNoField) {
+  db_->exec("insert into res_stud (appno, fdegree, fexamno, fcollcode, fregno, fsubcode, fcorrtype, fyear, fexamtype,"
+            " fmobile, fchallanbank, fchallanamount) values"
+            " ('2001', 'BA', 'A', 'C001', 'R1', 'A01', 'RV', '2024', '1', '98450', 'State Bank, Main Branch', 500)");
+  db_->exec("update absent set fcsubcode = 'CS,1' where fregno = 'R2' and fqpcode = 'QP1'");
+  dialogs::Dialogs::queueAnswer(dialogs::Answer::No);
+  dialogs::Dialogs::queueAnswer(dialogs::Answer::No);
+  dialogs::Dialogs::queueAnswer(dialogs::Answer::No);
+  run(inputs({5, 6}));
+  EXPECT_EQ(lines(file("IMP_RV_")).mid(1),
+            QStringList({"RR,BA,A,C001,R1,A01,RV,2024,1,2001,X,98450,X,X,X,State Bank; Main Branch,500,X,X"}));
+  EXPECT_EQ(lines(file("IMP_MP_")), QStringList({"MP,BA,A,C002,R2,CS;1", "MP,BA,A,C002,R2,CS9"}));
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(ImportPostOfficeTest, ServicePaymentsAreAcknowledgedOnceAndTheRestReporte
                "2abc,r9,100,9845,Nobody,PO4,05/03/2024,S4",  // lower-case reference
                "2004,R4,100,9845,Online,PO5,05/03/2024,S5",  // paid online: never updated
                "2005,R5,100,9845,Earlier,PO6,05/03/2024,S6",  // acknowledged earlier
-               "2006,R6,100,9845,BadDate,PO7,notadate,S7"});  // no date: not staged
+               "2006,R6,100,9845,BadDate,PO7,notadate,S7"});  // no date: not staged, reported
   runKind(7);
   EXPECT_EQ(rows("select frefno, fregno, fdegree, famount, fname, ftrandate, ifnull(fupdated,'-') from tmppostoffice"
                  " order by frefno"),
@@ -71,10 +71,12 @@ TEST_F(ImportPostOfficeTest, ServicePaymentsAreAcknowledgedOnceAndTheRestReporte
   EXPECT_EQ(lines(mismatchReport()),
             QStringList({"SL NO.,REFERENCE NUMBER,NAME OF CANDIDATE,REGISTRATION NUMBER,CENTRE/DEGREE CODE,AMOUNT,"
                          "MOBILE NUMBER,Receipt Number,Post Office,Pincode,Transaction Date,Trans Serial,Account Date",
-                         "1,2004,R4,100,9845,Online,PO5,05/03/2024,S5", "2,2abc,r9,100,9845,Nobody,PO4,05/03/2024,S4"}));
+                         "1,2004,R4,100,9845,Online,PO5,05/03/2024,S5", "2,2abc,r9,100,9845,Nobody,PO4,05/03/2024,S4",
+                         "3,2006,R6,100,9845,BadDate,PO7,notadate,S7"}));
   EXPECT_EQ(messages(), QStringList({"Are you sure about importing the post office file",
                                      "Mismatch report saved in " + QDir::toNativeSeparators(mismatchReport()),
-                                     "Updated Successfully"}));
+                                     "Updated Successfully\n\n1 payment line(s) without a readable transaction date "
+                                     "were not applied; they are listed in the mismatch report."}));
   EXPECT_EQ(sink_.caption(), "Import Utility . . .");
 }
 
@@ -223,6 +225,40 @@ TEST_F(ImportPostOfficeTest, OnlyTheFirstTickedKindRunsAndABarStaysInItsField) {
   run(inputs({8, 10}));
   EXPECT_EQ(rows("select frefno, fname, ftrandate, fremarks, ifnull(fupdated,'-') from tmppostoffice"),
             QStringList({"1001 Ram|Kumar 2024-03-05 1001,R1,500,9,Ram|Kumar,P,05/03/2024,S|1 -"}));
+}
+
+TEST_F(ImportPostOfficeTest, TheWholeDateFieldIsReadAndNoPaymentIsLostWithoutTrace) {
+  db_->exec("insert into dctran (fappno, fpaytype) values ('3001', 'POSTOFFICE'), ('3002', 'POSTOFFICE'),"
+            " ('3003', 'POSTOFFICE'), ('3004', 'POSTOFFICE'), ('3005', 'POSTOFFICE'), ('3006', 'POSTOFFICE')");
+  paymentFile({kHeader,
+               "3001,R1,100,9845,A,PO,15-May-2024,S1",       // month by name
+               "3002,R2,100,9845,B,PO,1/5/2024 10:30,S2",    // with a time of day
+               "3003,R3,100,9845,C,PO,26/05/2024xyz,S3",     // not a date as a whole
+               "3004,R4,100,9845,D,PO,2024-05-27,S4",
+               "3005,R5,100,9845,E,PO,31/02/2024,S5",        // no such day
+               "3006,R6,100,9845,F,PO,03.06.2024 4:05 PM,S6"});
+  runKind(10);
+  EXPECT_EQ(rows("select fappno, ifnull(fpaystatus,'-'), ifnull(fpaydate,'-') from dctran order by fappno"),
+            QStringList({"3001 success 2024-05-15", "3002 success 2024-05-01", "3003 - -", "3004 success 2024-05-27",
+                         "3005 - -", "3006 success 2024-06-03"}));
+  const QStringList report = lines(mismatchReport());
+  EXPECT_EQ(report.mid(1), QStringList({"1,3003,R3,100,9845,C,PO,26/05/2024xyz,S3", "2,3005,R5,100,9845,E,PO,31/02/2024,S5"}));
+  EXPECT_EQ(messages().last(), "Updated Successfully\n\n2 payment line(s) without a readable transaction date were not "
+                               "applied; they are listed in the mismatch report.");
+  EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
+}
+
+TEST_F(ImportPostOfficeTest, ARefusedLoadKeepsTheLastImportsPayments) {
+  db_->exec("insert into tmppostoffice (frefno, fregno, fupdated) values ('3999', 'OLD', 'F')");
+  db_->exec("insert into dctran (fappno, fpaytype) values ('3001', 'POSTOFFICE')");
+  paymentFile({kHeader, "3001,R1,100,9845,A,PO,15/05/2024,S1"});
+  {
+    const test::LocalLoadsRefused refused(*db_);
+    runKind(10);
+  }
+  EXPECT_EQ(rows("select frefno, fregno from tmppostoffice"), QStringList({"3999 OLD"}));
+  EXPECT_EQ(rows("select fappno, ifnull(fpaystatus,'-') from dctran"), QStringList({"3001 -"}));
+  EXPECT_FALSE(messages().contains("Updated Successfully"));
 }
 
 }  // namespace

@@ -74,13 +74,11 @@ class TeacherImportTest : public ::testing::Test {
 };
 
 TEST_F(TeacherImportTest, EligibleTeachersAreAppendedOnceUnderEveryInstitution) {
-  // The provider differs for institution 001; the rows written do not.
+  // Institution 001 had an office driver of its own; the rows written are the same.
   for (const char* code : {"001", "999"}) {
     SCOPED_TRACE(code);
     writeMasteach({{"T002", "STORED NAME", "111", "MATH"}});
     shell::session().profile.instCode = code;
-    EXPECT_EQ(download::teacherFolderProvider(code),
-              QString(code) == "001" ? "Microsoft.ACE.OLEDB.12.0" : "Microsoft.Jet.OLEDB.4.0");
 
     runFromMenu(cms_.path());
     EXPECT_EQ(Dialogs::shownTexts(),

@@ -159,6 +159,37 @@ TEST_F(GenerationTest, DuplicateNumbersStopThePairUntouched) {
   EXPECT_EQ(db_->scalar("select count(*) from tmpreggen").toInt(), 2);
 }
 
+TEST_F(GenerationTest, AdmissionsWithoutOrSharingAnApplicationNumberStopTheirPairUntouched) {
+  addBlock("BA", "C001", "AB11", 1, 100);
+  addBlock("BA", "C002", "AB12", 1, 100);
+  addBlock("BA", "C003", "AB13", 1, 100);
+  admit("P1", "ANN", "C001");  // an earlier pair is numbered and stays so
+  admit("P2", "BEN", "C002");
+  admit("P2", "CAL", "C002");  // the same application number twice
+  admit("", "DAN", "C003");    // no application number
+  admit("", "EVE", "C003");
+  const QStringList shown = generate();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], "Reg. No. generation stopped: only 1 of 2 admissions of Degree : BA, College : C002 could be "
+                      "given a number of their own (check the application numbers: missing or repeated).\n"
+                      "Nothing of this degree and college was changed.\nC001 - 1");
+  EXPECT_EQ(aregno("P1"), "AB110001");
+  EXPECT_EQ(block("C001"), (std::vector<QStringList>{{"1", "T"}}));
+  EXPECT_EQ(db_->rows("select ifnull(faregno,'<null>') from studadm where fcollcode = 'C002'"),
+            (std::vector<QStringList>{{"<null>"}, {"<null>"}}));
+  EXPECT_EQ(block("C002"), (std::vector<QStringList>{{"0", "<null>"}}));
+
+  // With the repeated number mended, the pair without numbers stops in turn.
+  db_->exec("update studadm set fappno = 'P3' where fname = 'CAL'");
+  const QStringList next = generate();
+  ASSERT_EQ(next.size(), 1);
+  EXPECT_TRUE(next[0].startsWith("Reg. No. generation stopped: only 0 of 2 admissions of Degree : BA, College : C003"))
+      << next[0].toStdString();
+  EXPECT_EQ(aregno("P3"), "AB120002");
+  EXPECT_EQ(db_->scalar("select count(*) from studadm where fcollcode = 'C003' and ifnull(faregno,'') <> ''").toInt(), 0);
+  EXPECT_EQ(block("C003"), (std::vector<QStringList>{{"0", "<null>"}}));
+}
+
 TEST_F(GenerationTest, WhichAdmissionsWaitPerInstitution) {
   struct Case {
     const char* inst;

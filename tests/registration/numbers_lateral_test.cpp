@@ -112,13 +112,46 @@ TEST_F(LateralTest, StartThatIsNotANumberStopsAfterEmptyingTheWorkTable) {
   addBlock("BA", "C001", "BA01", 1, 100, -1, "", "", "L1");
   lateral("P1", "ANN");
   db_->exec("insert into tmpreggen(faregno) values ('OLD')");
-  for (const QString& start : {QString(""), QString("1X")}) {
-    EXPECT_EQ(generate(start), QStringList{"Type mismatch 13"}) << start.toStdString();
-    EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-    EXPECT_EQ(db_->scalar("select count(*) from tmpreggen").toInt(), 0);
-    EXPECT_EQ(aregno("P1"), "<null>");
-    EXPECT_EQ(counter(), "00000");
-  }
+  EXPECT_EQ(generate("1X"), QStringList{"Type mismatch 13"});
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(db_->scalar("select count(*) from tmpreggen").toInt(), 0);
+  EXPECT_EQ(aregno("P1"), "<null>");
+  EXPECT_EQ(counter(), "00000");
+}
+
+TEST_F(LateralTest, EmptyStartIsRefusedWithWhatIsMissing) {
+  addBlock("BA", "C001", "BA01", 1, 100, -1, "", "", "L1");
+  lateral("P1", "ANN");
+  EXPECT_EQ(generate(""), QStringList{"Starting No. should be entered!!"});
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Information);
+  EXPECT_TRUE(box(window(), 4)->hasFocus());
+  EXPECT_EQ(aregno("P1"), "<null>");
+  EXPECT_EQ(counter(), "00000");
+}
+
+TEST_F(LateralTest, CounterIsStoredWholeOrTheRunIsRefused) {
+  addBlock("BA", "C001", "BA01", 1, 100, -1, "", "", "L1");
+  lateral("P1", "ANN");
+  lateral("P2", "BEN");
+  // Six digits are kept as they are.
+  EXPECT_EQ(generate("123456"), QStringList{"Reg. No. Generation Completed!!"});
+  EXPECT_EQ(counter(), "123457");
+  EXPECT_EQ(aregno("P2"), "L1123457");
+  shell::WindowRegistry::instance().closeAll();
+  EXPECT_EQ(box(window(), 4)->text(), "123458");
+
+  // A database whose counter still holds five characters refuses a longer
+  // one before any number is written.
+  db_->exec("update control set fregnolat = '00007'; alter table control modify fregnolat varchar(5)");
+  lateral("P3", "CAL");
+  EXPECT_EQ(generate("100000"),
+            QStringList{"The last Reg. No. serial 100000 cannot be stored in control (at most 5 digits)!!\n"
+                        "Nothing was changed."});
+  EXPECT_EQ(aregno("P3"), "<null>");
+  EXPECT_EQ(counter(), "00007");
+  EXPECT_EQ(generate("99999"), QStringList{"Reg. No. Generation Completed!!"});
+  EXPECT_EQ(counter(), "99999");
+  EXPECT_EQ(aregno("P3"), "L199999");
 }
 
 TEST_F(LateralTest, WindowWithoutControlRowWarnsOnOpening) {

@@ -134,11 +134,57 @@ TEST_F(StudentIdTest, DeletedOrUnnumberedAdmissionsAreNeverNumberedNorCounted) {
 
 TEST_F(StudentIdTest, StartThatIsNotANumberStopsInTheErrorReport) {
   numbered("P1", "R1", "BA", "C01");
-  for (const QString& start : {QString(""), QString("12A")}) {
-    EXPECT_EQ(generate(start), QStringList{"Type mismatch 13"}) << start.toStdString();
-    EXPECT_EQ(studid("P1"), "<null>");
-    EXPECT_EQ(control(), "00000000");
+  EXPECT_EQ(generate("12A"), QStringList{"Type mismatch 13"});
+  EXPECT_EQ(studid("P1"), "<null>");
+  EXPECT_EQ(control(), "00000000");
+}
+
+TEST_F(StudentIdTest, EmptyStartIsRefusedWithWhatIsMissing) {
+  numbered("P1", "R1", "BA", "C01");
+  EXPECT_EQ(generate(""), QStringList{"Starting No. should be entered!!"});
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Information);
+  EXPECT_TRUE(box(window(), 4)->hasFocus());
+  EXPECT_EQ(studid("P1"), "<null>");
+  EXPECT_EQ(control(), "00000000");
+}
+
+TEST_F(StudentIdTest, IdentifiersIssuedBeforeAreFoundWhateverTheirWidth) {
+  // A first run from 1, the control counter left as it was.
+  numbered("P1", "R1", "BA", "C01");
+  numbered("P2", "R2", "BA", "C01");
+  generate("1", Answer::No, "BA");
+  EXPECT_EQ(studid("P2"), "2");
+  // Another degree from the same start, and an older padded identifier.
+  numbered("Q1", "S1", "BCOM", "C01");
+  numbered("Q2", "S2", "BCOM", "C01");
+  Admission padded;
+  padded.appno = "X1";
+  padded.aregno = "T1";
+  padded.degree = "MA";
+  padded.studid = "00000005";
+  addAdmission(padded);
+  for (const QString& start : {QString("1"), QString("2"), QString("4"), QString("00000005")}) {
+    SCOPED_TRACE(start.toStdString());
+    EXPECT_EQ(generate(start, Answer::Yes, "BCOM"),
+              QStringList{"Student Id. is already generated for the given range!!"});
+    EXPECT_EQ(studid("Q1"), "<null>");
+    EXPECT_EQ(studid("Q2"), "<null>");
   }
+  EXPECT_EQ(generate("6", Answer::Yes, "BCOM").size(), 2);
+  EXPECT_EQ(studid("Q1"), "6");
+  EXPECT_EQ(studid("Q2"), "7");
+}
+
+TEST_F(StudentIdTest, AdmissionWithoutApplicationNumberIsNumberedAndCounted) {
+  numbered("P1", "R1", "BA", "C01");
+  Admission a;
+  a.aregno = "R2";
+  a.college = "C01";
+  addAdmission(a);
+  EXPECT_EQ(generate("40").value(1), "Student Id Generation Completed!!\n\nTotal Stud Ids Generated : 2");
+  EXPECT_EQ(db_->rows("select faregno, fstudid from studadm order by faregno"),
+            (std::vector<QStringList>{{"R1", "40"}, {"R2", "41"}}));
+  EXPECT_EQ(control(), "00000041");
 }
 
 TEST_F(StudentIdTest, SecondClickWhileARunGoesOnIsIgnored) {

@@ -279,6 +279,32 @@ TEST_F(UpdateMainTest, DatabaseErrorStopsTheRunWhereItIs) {
   EXPECT_TRUE(candsum().empty());
 }
 
+TEST_F(UpdateMainTest, RunFailingAfterTheStudentsAreAddedLeavesNothingHalfDone) {
+  // At 041 the candidates expanded by subject group are collected by register
+  // number: two pending admissions of one number (the number already a
+  // student) stop the run after the new admission R2 was added to student.
+  signIn("041");
+  insert("student", {{"fregno", u("R1")}, {"fdegree", "BA"}, {"fexamno", "A"}, {"fcollcode", "C001"}});
+  admit("P1", "R1", {"S1"});
+  admit("P2", "R1", {"S1"}, "BA", "C002");
+  admit("P3", "R2", {"S2"});
+  const QStringList shown = update();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("Duplicate entry")) << shown[0].toStdString();
+  EXPECT_EQ(db_->rows("select fregno from student order by fregno"), (std::vector<QStringList>{{u("R1")}}));
+  EXPECT_TRUE(candsum().empty());
+  EXPECT_TRUE(canddet().empty());
+  EXPECT_TRUE(pushed().empty());
+
+  // Once the duplicate is mended the next run registers the new student.
+  db_->exec("update studadm set fdeleted = 'T' where fappno = 'P2'");
+  EXPECT_EQ(update(), QStringList{"Update to Main System Completed!!. \nNo. of students updated is : 1"});
+  EXPECT_EQ(db_->rows("select fregno from student order by fregno"),
+            (std::vector<QStringList>{{u("R1")}, {u("R2")}}));
+  EXPECT_EQ(db_->rows("select fregno, fsubcode from canddet order by fregno"),
+            (std::vector<QStringList>{{u("R1"), "S1"}, {u("R2"), "S2"}}));
+}
+
 TEST_F(UpdateMainTest, OpeningWithoutControlRowWarns) {
   db_->exec("delete from control");
   window();

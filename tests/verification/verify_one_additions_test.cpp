@@ -84,9 +84,10 @@ TEST_F(AdditionsTest, InputChecksAndLookupsStopTheAdditionWithTheirMessage) {
   EXPECT_EQ(db_->scalar("select count(*) from canddet").toInt() + db_->scalar("select count(*) from marks").toInt(), 0);
 }
 
-TEST_F(AdditionsTest, AddsTheRowOfTheTypeOnceAndReportsCompletionEveryTime) {
+TEST_F(AdditionsTest, AddsTheRowOfTheTypeOnceAndSaysWhenNothingWasAdded) {
   const QString asked = "Are you sure about adding new subject?";
   const QString done = "Data addition completed!!";
+  const QString exists = "Subject already exist!!. Nothing was added";
   // No answered: nothing written.
   add(0, "12345678", "A01", "A", false, {Answer::No});
   EXPECT_EQ(shown(), QStringList({asked}));
@@ -102,11 +103,13 @@ TEST_F(AdditionsTest, AddsTheRowOfTheTypeOnceAndReportsCompletionEveryTime) {
   // The subject now exists (under any exam letter): only the present mark.
   db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode, fpresent) values ('BA', 'B', '12345678', 'A01', 'X')");
   add(0, "12345678", "A01", "A", false);
-  EXPECT_EQ(shown(), QStringList({asked, done}));
+  EXPECT_EQ(lastIcon(), Icon::Warning);
+  EXPECT_EQ(shown(), QStringList({asked, exists}));
   add(0, "12345678", "A01", "A", true, {Answer::Yes, Answer::No});
-  EXPECT_EQ(shown(), QStringList({asked, "Subject already exist!!. Do you want to update present!!", done}));
+  EXPECT_EQ(shown(), QStringList({asked, "Subject already exist!!. Do you want to update present!!", exists}));
   EXPECT_EQ(db_->scalar("select count(*) from canddet where fpresent = 'P'").toInt(), 0);
   add(0, "12345678", "A01", "A", true, {Answer::Yes, Answer::Yes});
+  EXPECT_EQ(shown(), QStringList({asked, "Subject already exist!!. Do you want to update present!!", done}));
   EXPECT_EQ(db_->scalar("select group_concat(fpresent order by fexamno) from canddet").toString(), "P,P");
 
   // Mark slots with -1; the practical slot is tagged to the own college.
@@ -119,15 +122,17 @@ TEST_F(AdditionsTest, AddsTheRowOfTheTypeOnceAndReportsCompletionEveryTime) {
   EXPECT_EQ(rows("select fcollcode, focollcode, fsubcode, cast(fmarks11 as signed) from marks_pr"),
             (std::vector<QStringList>{{"C001", "C001", "A011", "-1"}}));
 
-  // An existing slot (under any degree) blocks a second one silently; theory
-  // and no type write nothing; each still reports completion.
+  // An existing slot (under any degree) blocks a second one, and says so;
+  // theory and no type add nothing and are refused before the question.
   db_->exec("update marks set fdegree = 'BCOM', fmarks = 40");
   add(1, "12345678", "A011", "A", false);
-  EXPECT_EQ(shown(), QStringList({asked, done}));
+  EXPECT_EQ(shown(), QStringList({asked, exists}));
   EXPECT_EQ(rows("select fdegree, cast(fmarks as signed) from marks"), (std::vector<QStringList>{{"BCOM", "40"}}));
   for (int type : {3, -1}) {
-    add(type, "12345678", "A011", "A", false);
-    EXPECT_EQ(shown(), QStringList({asked, done})) << type;
+    add(type, "12345678", "A011", "A", false, {});
+    EXPECT_EQ(shown(), QStringList({"Nothing is added for this type; choose Application Form, I.A. Marks or "
+                                    "Practical Marks!!"}))
+        << type;
   }
   EXPECT_EQ(db_->scalar("select count(*) from marks_pr").toInt(), 1);
 }
@@ -205,10 +210,24 @@ TEST_F(RangeCollegeChangeTest, MovesTheRangeInEveryTableLogsItAndClosesTheConnec
             (std::vector<QStringList>{{"ADMIN", "College Change : C009, 12345670 - 12345680", "<null>", "CLCH"}}));
   EXPECT_FALSE(shell::mainConnection().isOpen());
 
-  // An empty range still logs and reports.
+  // An empty range changes nothing, writes no log row and says so.
   change("77777770", "77777779", "C010");
-  EXPECT_EQ(shown(), QStringList({"Are you sure about changing college code", "Updated Successfully"}));
-  EXPECT_EQ(db_->scalar("select count(*) from userlog").toInt(), 2);
+  EXPECT_EQ(lastIcon(), Icon::Warning);
+  EXPECT_EQ(shown(), QStringList({"Are you sure about changing college code",
+                                  "No records found for the given Reg. No. range, nothing was changed!!"}));
+  EXPECT_EQ(focused(), box(27));
+  EXPECT_EQ(db_->scalar("select count(*) from userlog").toInt(), 1);
+}
+
+TEST_F(RangeCollegeChangeTest, AFailingTableLeavesEveryTableOfTheRangeUnchanged) {
+  db_->exec("insert into student (fdegree, fregno, fcollcode) values ('BA', '12345670', 'C001');"
+            "drop table appstudfee");
+  change("12345670", "12345680", "C009");
+  const QStringList t = shown();
+  ASSERT_EQ(t.size(), 2);
+  EXPECT_TRUE(t[1].endsWith(" 1146")) << t[1].toStdString();
+  EXPECT_EQ(db_->scalar("select fcollcode from student").toString(), "C001");
+  EXPECT_EQ(db_->scalar("select count(*) from userlog").toInt(), 0);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The inspection report of "Verify - 1": Verify.Txt written section by
 // section from the "&Verify" frame's boxes and shown in the preview.
 #include <QFile>
+#include <tuple>
 
 #include "shell/preview.h"
 #include "shell/preview_window.h"
+
 #include "verify_one_fixture.h"
 
 using namespace zemra;
@@ -165,16 +167,17 @@ TEST_F(InspectionTest, RefusalAndFailingStatements) {
   EXPECT_EQ(focused(), box(0));
   EXPECT_FALSE(QFile::exists(reportPath()));
 
-  // Only one register-number box: the condition is empty, the students
-  // statement is refused by the database and the run ends without a preview.
-  Dialogs::reset();
-  run(-1, "", "", "", "1234", "");
-  ASSERT_EQ(Dialogs::shown().size(), 1u);
-  EXPECT_TRUE(Dialogs::shown()[0].text.contains("syntax")) << Dialogs::shown()[0].text.toStdString();
-  EXPECT_TRUE(Dialogs::shown()[0].text.endsWith(" 1064"));
-  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-  EXPECT_EQ(shell::PreviewWindow::current(), nullptr);
-  EXPECT_EQ(lines(), QStringList({"", "", ""}));
+  // Only one register-number box and nothing else: refused, naming the empty
+  // box, before anything is written.
+  for (const auto& [from, to, empty] : {std::tuple{"1234", "", 3}, std::tuple{"", "1234", 2}}) {
+    Dialogs::reset();
+    run(-1, "", "", "", from, to);
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList({"Reg. No. range should be entered in both boxes"}));
+    EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+    EXPECT_EQ(focused(), box(empty));
+    EXPECT_EQ(shell::PreviewWindow::current(), nullptr);
+    EXPECT_FALSE(QFile::exists(reportPath()));
+  }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

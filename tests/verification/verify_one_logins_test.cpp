@@ -68,7 +68,7 @@ TEST_F(PortalLoginsTest, ChangePassChangesEveryType40LoginOfThatNameAndKey) {
   set(24, "clerk");
   set(21, "Same");
   set(22, "newKey");
-  set(23, "ignored");
+  set(23, "newKey");
   click("cmdpass");
   EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
   EXPECT_EQ(shown(), QStringList({"Updated!!"}));
@@ -77,11 +77,41 @@ TEST_F(PortalLoginsTest, ChangePassChangesEveryType40LoginOfThatNameAndKey) {
                                       {"C002", "clerk", "newKey"},
                                       {"C002", "clerk2", "Same"},
                                       {"C003", "clerk", "Other"}}));
-  // A wrong key changes nothing and says the same; a quote is a value.
-  set(21, "x' or '1'='1");
-  click("cmdpass");
-  EXPECT_EQ(shown(), QStringList({"Updated!!"}));
-  EXPECT_EQ(db_->scalar("select count(*) from s_sysdb where sysusrkey = 'newKey'").toInt(), 2);
+}
+
+TEST_F(PortalLoginsTest, ChangePassRefusesWhatWouldNotChangeTheKeyAsTyped) {
+  const QString keys = "C001/clerk/Same,C002/clerk/Same,C002/clerk2/Same,C003/clerk/Other";
+  struct Case {
+    const char* why;
+    QString user, oldKey, newKey, confirm;
+    QString message;
+    int focus;
+  } cases[] = {
+      {"wrong old key", "clerk", "Wrong", "newKey", "newKey",
+       "Invalid User or Old Pass, the password is not changed!!", 24},
+      {"a quote is a value", "clerk", "x' or '1'='1", "newKey", "newKey",
+       "Invalid User or Old Pass, the password is not changed!!", 24},
+      {"not a type-40 login", "clerk2", "Same", "newKey", "newKey",
+       "Invalid User or Old Pass, the password is not changed!!", 24},
+      {"empty new key", "clerk", "Same", "", "", "New Pass should be entered!!", 22},
+      {"confirm differs", "clerk", "Same", "newKey", "newkey", "New Pass and Confirm do not match!!", 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Dialogs::reset();
+    set(24, c.user);
+    set(21, c.oldKey);
+    set(22, c.newKey);
+    set(23, c.confirm);
+    click("cmdpass");
+    EXPECT_EQ(lastIcon(), Icon::Warning);
+    EXPECT_EQ(shown(), QStringList({c.message}));
+    EXPECT_EQ(focused(), box(c.focus));
+    EXPECT_EQ(db_->scalar("select group_concat(concat_ws('/', college_code, sysusr, sysusrkey) order by college_code, sysusr) "
+                          "from s_sysdb where sysusr like 'clerk%'")
+                  .toString(),
+              keys);
+  }
 }
 
 class BulkRepairsTest : public test::VerifyOneTest {

@@ -123,6 +123,19 @@ TEST_F(TaggedCentreTest, ChangeMovesTheGroupBySubjectExamAndDegreePattern) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, e);
   }
+
+  // No slot of the college, degree and range: nothing changed, and said so.
+  db_->exec("update marks_pr set fcollcode = focollcode");
+  set(8, "C001");
+  set(9, "C005");
+  set(10, "MA");
+  set(11, "");
+  set(12, "All");
+  click("cmdchange");
+  EXPECT_EQ(lastIcon(), dialogs::Icon::Warning);
+  EXPECT_EQ(shown(), QStringList({"No practical marks rows found for the given details, nothing was changed!!"}));
+  EXPECT_EQ(focused(), box(8));
+  EXPECT_EQ(centres(), before);
 }
 
 TEST_F(TaggedCentreTest, GroupGridListsSubjectsAndMovesOnlyTickedRowsWithACentre) {
@@ -168,6 +181,11 @@ TEST_F(TaggedCentreTest, GroupGridListsSubjectsAndMovesOnlyTickedRowsWithACentre
   EXPECT_EQ(centres(),
             "BSCA12345678A011=C005,BSCA12345678A021=C001,BSCA12345679A011=C005,BSCA22345678A011=C002,"
             "BSCB12345679B011=C001,BSCXA12345679A011=C001");
+
+  // Nothing ticked: no slot moves, and the window says so.
+  for (int r = 1; r <= 4; ++r) g->item(r - 1, 5)->setCheckState(Qt::Unchecked);
+  click("cmdchange1");
+  EXPECT_EQ(shown(), QStringList({"No practical marks rows found for the ticked lines, nothing was changed!!"}));
 
   set(20, "MA");
   click("cmdsearch1");

@@ -24,7 +24,6 @@ class DespatchUploadTest : public test::VerifyOneTest {
     main_->runCommand("N23");
     win3_ = qobject_cast<verification::VerifyThreeWindow*>(shell::WindowRegistry::instance().window("FRMVERIFY3"));
     ASSERT_NE(win3_, nullptr);
-    program_ = QDir::toNativeSeparators(shell::session().programFolder());
     QDir().mkpath(shell::session().programPath("DBFS"));
     db_->exec(
         "insert into colldesp (fqpcode, fcollcode, fbuno, frecdate, fspresent, fapresent) values"
@@ -32,20 +31,21 @@ class DespatchUploadTest : public test::VerifyOneTest {
         " ('Q3', 'C300', 'B3', null, -1, -1)");
     Dialogs::reset();
   }
-  void writeAbrec(const QList<QVariantList>& rows) {
-    test::writeDbf(shell::session().programPath("DBFS"), "ABREC.DBF",
+  void writeAbrec(const QList<QVariantList>& rows, const QString& fileName = "ABREC.DBF") {
+    test::writeDbf(shell::session().programPath("DBFS"), fileName,
                    {{"FQPCODE", 'C', 5}, {"FCOLLCODE", 'C', 4}, {"FRECDDATE", 'D', 8}, {"FBUNDLENO", 'C', 5},
                     {"FSPRESENT", 'C', 5}, {"FAPRESENT", 'C', 5}},
                    rows);
   }
-  QString copyPrompt() const { return "Copy ABREC.DBF to " + program_ + "\\DBFS Folder and Click OK to proceed"; }
+  // Paths are shown in the system's own form.
+  QString dbfs() const { return QDir::toNativeSeparators(shell::session().programPath("DBFS")); }
+  QString copyPrompt() const { return "Copy ABREC.DBF to " + dbfs() + " Folder and Click OK to proceed"; }
   QString caption() const { return win3_->findChild<QGroupBox*>("Frame1")->title(); }
   std::vector<QStringList> despatch() const {
     return db_->rows("select fqpcode, fcollcode, fbuno, frecdate, fspresent, fapresent from colldesp order by 1, 2, 3");
   }
 
   verification::VerifyThreeWindow* win3_ = nullptr;
-  QString program_;
 };
 
 TEST_F(DespatchUploadTest, ReceiptsOfKnownBundlesReachColldespThroughTheStagingFile) {
@@ -100,10 +100,34 @@ TEST_F(DespatchUploadTest, CancelEmptyAndMissingTablesChangeNothing) {
   win3_->cmdUpload_Click();
   const QStringList t = shown();
   ASSERT_EQ(t.size(), 3);
-  EXPECT_EQ(t[1], "ABREC.dbf not found in " + program_ + "\\DBFS\\");
+  EXPECT_EQ(t[1], "ABREC.dbf not found in " + dbfs() + QDir::separator());
   EXPECT_TRUE(t[2].startsWith("Unspecified Error : ")) << t[2].toStdString();
   EXPECT_EQ(despatch(), before);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DespatchUploadTest, TheReceiptTableIsFoundInAnyLetterCase) {
+  writeAbrec({{"Q1", "0123", QDate(2026, 3, 1), "B1", "12", "3"}}, "abrec.dbf");
+  Dialogs::queueAnswer(Answer::Ok);
+  win3_->cmdUpload_Click();
+  EXPECT_EQ(shown(), QStringList({copyPrompt(), "Uploaded Successfully!!"}));
+  EXPECT_EQ(despatch().front(), QStringList({"Q1", "123", "B1", "2026-03-01", "12", "3"}));
+}
+
+TEST_F(DespatchUploadTest, ARefusedLoadLeavesTheWorkTableAndTheBundlesAsTheyWere) {
+  db_->exec("insert into tmpabrec (fqpcode, fcollcode, fbundleno) values ('OLD', 'C1', 'B0')");
+  const auto before = despatch();
+  writeAbrec({{"Q1", "0123", QDate(2026, 3, 1), "B1", "12", "3"}});
+  Dialogs::queueAnswer(Answer::Ok);
+  {
+    const test::LocalLoadsRefused refused(*db_);
+    win3_->cmdUpload_Click();
+  }
+  const QStringList t = shown();
+  ASSERT_EQ(t.size(), 2);
+  EXPECT_TRUE(t[1].startsWith("Unspecified Error : ")) << t[1].toStdString();
+  EXPECT_EQ(db_->rows("select fqpcode from tmpabrec"), (std::vector<QStringList>{{"OLD"}}));
+  EXPECT_EQ(despatch(), before);
 }
 
 TEST_F(DespatchUploadTest, RangeBoxesFillOnlyWhenLeftForward) {
