@@ -21,11 +21,11 @@
 #include <functional>
 
 #include "marks_control/services_flags.h"
-#include "shell/sql_transaction.h"
+#include "shell/transaction.h"
 
 namespace zemra::marks_control {
 
-using CloseTransaction = shell::SqlTransaction;
+using CloseTransaction = shell::Transaction;
 
 // The values of the "&Close Data" frame, as typed.
 struct CloseDataInputs {

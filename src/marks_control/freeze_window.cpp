@@ -24,8 +24,8 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
-#include "shell/sql_transaction.h"
 #include "shell/text_boxes.h"
+#include "shell/transaction.h"
 #include "shell/user_log.h"
 
 namespace zemra::marks_control {
@@ -108,9 +108,9 @@ SpreadGrid* makeGrid(QWidget* parent, const QString& name, const QStringList& he
 // The work of a Save runs in one transaction: the unfreeze of the whole list
 // and the freeze of the ticked part must not be parted by a failure, or every
 // frozen list of the keys would stand open on the portal.
-class SaveTransaction : public shell::SqlTransaction {
+class SaveTransaction : public shell::Transaction {
  public:
-  SaveTransaction() : shell::SqlTransaction(shell::mainConnection()) {}
+  SaveTransaction() : shell::Transaction(shell::mainConnection()) {}
 };
 
 }  // namespace

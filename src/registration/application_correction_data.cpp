@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
-#include "registration/correction_transaction.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -85,7 +85,7 @@ ApplicationSaveOutcome saveApplicationSubjects(const QSqlDatabase& db, const QSt
   runSql(db, "drop temporary table if exists tmpwecanddety");
   runSql(db, "create temporary table tmpwecanddety like appcanddet");
 
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
   const QString stagedRegNo = regNo.toUpper();
   QString tuples;
   QVariantList values;

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "registration/correction_transaction.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -36,7 +36,7 @@ QpIndentOutcome runQpIndent(const QSqlDatabase& db, const QpIndentRanges& ranges
   if (!check.next()) return QpIndentOutcome::NoRecords;
   check.finish();
 
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
   // Every pending admission of the ranges, regular or lateral, becomes a
   // student under its allotted registration number.
   runSql(db,

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "registration/correction_transaction.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -157,7 +157,7 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
   for (const Group& g : groups) {
     // Each pair is numbered as a whole or not at all: work table, numbers and
     // the block's last serial and lock together.
-    CorrectionTransaction tx(db);
+    shell::Transaction tx(db);
     runSql(db, QStringLiteral("delete from tmpreggen"));
     const qlonglong room = g.to - g.last;
     yield();
@@ -321,7 +321,7 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
   }
 
   // Work table, numbers and counter are kept together or not at all.
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
   runSql(db, QStringLiteral("delete from tmpreggen"));
 
   // One lateral prefix per degree and college, so that each admission takes

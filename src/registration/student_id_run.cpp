@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "registration/correction_transaction.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -67,7 +67,7 @@ StudentIdOutcome generateStudentIds(const RegGenRanges& ranges, const QString& s
   if (!isNumber) throw typeMismatch();
 
   // The identifiers are written all together or not at all.
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
   runSql(db,
          "insert into tmpstidgen(faregno, fdegree, fexamno, fcollcode, fcombcode, fname, fappno, "
          "fstudid) select faregno, fdegree, fexamno, fcollcode, fcombcode, fname, fappno, "

@@ -2,8 +2,8 @@
 
 #include <QSqlQuery>
 
-#include "registration/correction_transaction.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -50,7 +50,7 @@ StudentSubjectSaveOutcome saveStudentSubjects(const QSqlDatabase& db, const QStr
   runSql(db, "drop temporary table if exists tmpwecanddetx");
   runSql(db, "create temporary table tmpwecanddetx like canddet");
 
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
   const QString stagedRegNo = regNo.toUpper();
   QString tuples;
   QVariantList values;

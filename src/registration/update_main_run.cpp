@@ -4,10 +4,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "registration/correction_transaction.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::registration {
 
@@ -109,7 +109,7 @@ UpdateMainOutcome updateMainSystem(const UpdateMainInputs& in, const PhaseCaptio
   // One transaction from the first insert to the last: a run that fails
   // half-way (a duplicate register number, a refused login) leaves no student
   // without its registration, and the next run finds them all again.
-  CorrectionTransaction tx(db);
+  shell::Transaction tx(db);
 
   // Students.
   QStringList targets, sources;

@@ -32,6 +32,7 @@ class Transaction {
     }
     done_ = true;
   }
+  const QSqlDatabase& db() const { return db_; }
 
  private:
   QSqlDatabase db_;

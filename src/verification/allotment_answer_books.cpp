@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "shell/sql_error.h"
-#include "shell/sql_transaction.h"
+#include "shell/transaction.h"
 
 namespace zemra::verification {
 namespace {
@@ -147,7 +147,7 @@ AllotmentOutcome AnswerBookAllotment::run(const QSqlDatabase& db, const QString&
 
   // The allotments and the ranges' last numbers are written together: a
   // failure between them would hand the same numbers out again next time.
-  shell::SqlTransaction tx(db);
+  shell::Transaction tx(db);
   shell::runSql(db, "insert into ansallot select * from tmpansallot_tmp");
   shell::runSql(db,
                 "update ansdist x, tmpansdist_tmp y set x.flastused = y.flastused where x.fcollcode = y.fcollcode "

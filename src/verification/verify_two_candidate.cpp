@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "shell/sql_error.h"
-#include "shell/sql_transaction.h"
+#include "shell/transaction.h"
 
 namespace zemra::verification {
 
@@ -76,7 +76,7 @@ void changeCollege(const QSqlDatabase& db, const QString& regNo, const QString& 
   // colleges, and the log row names the college the candidate really left.
   // The work tables are this connection's own temporary tables, so they
   // neither end the transaction nor meet another workstation's move.
-  shell::SqlTransaction tx(db);
+  shell::Transaction tx(db);
   for (const char* table : {"student", "candsum", "appcandsum"})
     shell::runSql(db, QStringLiteral("update %1 set fcollcode = ? where fregno = ?").arg(QLatin1String(table)),
                   {newCollege, regNo});

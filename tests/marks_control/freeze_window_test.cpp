@@ -9,7 +9,7 @@
 #include "freeze_fixture.h"
 #include "marks_control/freeze_window.h"
 #include "platform/grid/spread_grid.h"
-#include "shell/sql_transaction.h"
+#include "shell/transaction.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -293,7 +293,7 @@ TEST_F(FreezeWindowTest, AFailingSaveLeavesEveryFreezeStateAndLogsNothing) {
 // statement by statement.
 TEST(SaveTransaction, AStartTheServerRefusesIsAFailure) {
   QSqlDatabase closed = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("never_opened"));
-  EXPECT_THROW(shell::SqlTransaction t(closed), shell::SqlFailure);
+  EXPECT_THROW(shell::Transaction t(closed), shell::SqlFailure);
   closed = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("never_opened"));
 }
