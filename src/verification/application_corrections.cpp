@@ -9,28 +9,34 @@
 namespace zemra::verification {
 using shell::inOneTransaction;
 
-void changeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& r, const QString& oldSub,
+qint64 changeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& r, const QString& oldSub,
                               const QString& newSub) {
+  qint64 matched = 0;
   inOneTransaction(db, [&] {
     for (const char* table : {"appcanddet", "canddet"})
-      shell::runSql(db,
+      matched += shell::runSql(db,
                     QStringLiteral("update %1 set fsubcode = ? where fdegree = ? and fcollcode like ? and "
                                    "fregno between ? and ? and fsubcode = ? and ifnull(fpassmth,'') = ''")
                         .arg(QLatin1String(table)),
-                    {newSub, r.degree, r.college, r.regFrom, r.regTo, oldSub});
+                    {newSub, r.degree, r.college, r.regFrom, r.regTo, oldSub})
+                     .numRowsAffected();
   });
+  return matched;
 }
 
-void removeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& r, const QString& subject) {
+qint64 removeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& r, const QString& subject) {
   const QString exam = subject.left(1);
+  qint64 removed = 0;
   inOneTransaction(db, [&] {
     for (const char* table : {"canddet", "appcanddet"})
-      shell::runSql(db,
+      removed += shell::runSql(db,
                     QStringLiteral("delete from %1 where fdegree = ? and fexamno = ? and fcollcode like ? and "
                                    "fregno between ? and ? and fsubcode = ? and ifnull(fpassmth,'') = ''")
                         .arg(QLatin1String(table)),
-                    {r.degree, exam, r.college, r.regFrom, r.regTo, subject});
+                    {r.degree, exam, r.college, r.regFrom, r.regTo, subject})
+                     .numRowsAffected();
   });
+  return removed;
 }
 
 void setExamApplicationBlock(const QSqlDatabase& db, const ApplicationRange& r, bool block) {

@@ -18,14 +18,16 @@ struct ApplicationRange {
 
 // Replaces oldSub by newSub in appcanddet, then in canddet, on rows without a
 // pass month, every exam letter. Both tables change together or neither does.
-// Throws shell::SqlFailure (for example when the candidate has newSub already).
-void changeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& range,
+// Returns the rows the change matched in both tables (0: no row of the range
+// holds oldSub). Throws shell::SqlFailure (for example when the candidate has
+// newSub already).
+qint64 changeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& range,
                               const QString& oldSub, const QString& newSub);
 
 // Deletes the subject (exam letter = its first character) from canddet, then
-// from appcanddet, on rows without a pass month; both or neither. Throws
-// shell::SqlFailure.
-void removeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& range,
+// from appcanddet, on rows without a pass month; both or neither. Returns the
+// rows removed from both tables. Throws shell::SqlFailure.
+qint64 removeApplicationSubject(const QSqlDatabase& db, const ApplicationRange& range,
                               const QString& subject);
 
 // Sets student.fexamappblk to 'T' (block) or null (unblock) for the range.

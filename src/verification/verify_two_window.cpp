@@ -352,8 +352,10 @@ void VerifyTwoWindow::changeSubject() {
     return;
   }
   if (!shell::openConnection()) return;
+  qint64 matched = 0;
   try {
-    changeApplicationSubject(shell::mainConnection(), {typed(0), typed(1), typed(2), typed(3)}, typed(4), typed(5));
+    matched = changeApplicationSubject(shell::mainConnection(), {typed(0), typed(1), typed(2), typed(3)}, typed(4),
+                                       typed(5));
   } catch (const shell::SqlFailure& f) {
     // A duplicate key: the new subject is one the candidate holds already
     // (nothing was changed, the change runs in one transaction).
@@ -361,6 +363,10 @@ void VerifyTwoWindow::changeSubject() {
       warn("The candidate already has the subject " + typed(5) + "; nothing was changed");
     else
       warnFailure(f);
+    return;
+  }
+  if (matched == 0) {
+    warn("No candidate of the range has the subject " + typed(4) + " without a pass; nothing was changed");
     return;
   }
   warn("Updated!!");
@@ -383,10 +389,15 @@ void VerifyTwoWindow::removeSubject() {
     return;
   }
   if (!shell::openConnection()) return;
+  qint64 removed = 0;
   try {
-    removeApplicationSubject(shell::mainConnection(), {typed(6), typed(7), typed(8), typed(9)}, typed(10));
+    removed = removeApplicationSubject(shell::mainConnection(), {typed(6), typed(7), typed(8), typed(9)}, typed(10));
   } catch (const shell::SqlFailure& f) {
     warnFailure(f);
+    return;
+  }
+  if (removed == 0) {
+    warn("No candidate of the range has the subject " + typed(10) + " without a pass; nothing was removed");
     return;
   }
   warn("Removed!!");

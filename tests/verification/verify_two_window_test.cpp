@@ -202,11 +202,21 @@ TEST_F(VerifyTwoSubjectTest, ChangeReplacesUnpassedSubjectsInBothTables) {
   EXPECT_EQ(scalar("select fsubcode from canddet where fregno = '1002'"), "A101");
   EXPECT_EQ(scalar("select fsubcode from appcanddet where fregno = '1002'"), "A108");
 
-  // A101 to A101 changes nothing and still reports success.
+  // A102 to A102 finds its rows and changes nothing: the rows were there.
   fill({{2, "1001"}, {4, "A102"}, {5, "A102"}});
   answer(Answer::Yes);
   click("cmdsubchange");
   EXPECT_EQ(shown().last(), "Updated!!");
+
+  // A subject nobody of the range holds (or holds only as passed) is no success.
+  for (auto [reg, subject] : {std::pair{"1001", "A999"}, std::pair{"1002", "A101"}}) {
+    fill({{2, reg}, {4, subject}, {5, "A107"}});
+    answer(Answer::Yes);
+    click("cmdsubchange");
+    EXPECT_TRUE(shown().last().startsWith("No candidate of the range has the subject")) << reg;
+    EXPECT_EQ(lastIcon(), Icon::Warning);
+  }
+  EXPECT_EQ(scalar("select count(*) from canddet where fsubcode = 'A107'"), "0");
 }
 
 TEST_F(VerifyTwoSubjectTest, AChangeThatCollidesInTheSecondTableLeavesBothAsTheyWere) {
@@ -251,6 +261,8 @@ TEST_F(VerifyTwoSubjectTest, RemoveLeavesPassedSubjectsAndOtherColleges) {
   answer(Answer::Yes);
   click("cmdsubremove");
   EXPECT_EQ(scalar("select count(*) from canddet where fsubcode = 'A101'"), "2");
+  // Nothing of college C2 matched: that is said, not "Removed!!".
+  EXPECT_EQ(shown().last(), "No candidate of the range has the subject A101 without a pass; nothing was removed");
   fill({{7, "C1"}, {8, "1002"}});
   answer(Answer::Yes);
   click("cmdsubremove");
