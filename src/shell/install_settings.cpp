@@ -1,10 +1,28 @@
 #include "shell/install_settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace zemra::shell {
 
 InstallSettings InstallSettings::load(const QString& path) {
   InstallSettings s;
   s.text_ = ini::ProfileText::load(path);
+  const QString shown = QDir::toNativeSeparators(path);
+  const QFileInfo info(path);
+  QFile probe(path);
+  if (!info.exists()) {
+    s.problem_ = QStringLiteral("The installation settings file %1 is missing.").arg(shown);
+  } else if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
+    s.problem_ = QStringLiteral("The installation settings file %1 cannot be read: %2")
+                     .arg(shown, info.isFile() ? probe.errorString() : QStringLiteral("it is not a file."));
+  } else if (probe.size() == 0) {
+    s.problem_ = QStringLiteral("The installation settings file %1 is empty.").arg(shown);
+  } else if (s.text_.value("Servers", "Hosted").isEmpty() && s.text_.value("Servers", "Fixed").isEmpty()) {
+    s.problem_ = QStringLiteral("The installation settings file %1 names no database server ([Servers] Hosted, Fixed).")
+                     .arg(shown);
+  }
   s.variantCodes_ =
       s.text_.value("Institutions", "VariantCodes", "003*005").split('*', Qt::SkipEmptyParts);
   // Rows are "code|variant|user|stem|password|password2|shortcode|title",
@@ -31,6 +49,16 @@ InstallSettings InstallSettings::load(const QString& path) {
     s.rows_.push_back(r);
   }
   return s;
+}
+
+int InstallSettings::statementTimeoutSeconds() const {
+  return seconds("Servers", "StatementTimeoutSeconds", kDefaultStatementTimeoutSeconds);
+}
+
+int InstallSettings::seconds(const QString& section, const QString& key, int defaultValue) const {
+  bool ok = false;
+  const int n = value(section, key).toInt(&ok);
+  return ok && n > 0 ? n : defaultValue;
 }
 
 QString InstallSettings::value(const QString& section, const QString& key,

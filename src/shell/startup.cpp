@@ -88,6 +88,14 @@ bool runStartup() {
   }
 
   resolveInstitution(p, s.install);
+  if (!s.install.problem().isEmpty()) {
+    // The connection cannot be made without the installation's servers and
+    // accounts: say which file is wrong, then end as a failed connection does.
+    Dialogs::message(s.install.problem(), {}, dialogs::Icon::Critical);
+    Dialogs::message(QStringLiteral("Error in connecting to database!!"), {}, dialogs::Icon::Critical);
+    Dialogs::endProgram(1);
+    return false;
+  }
   if (!openConnection()) return false;
 
   auto* login = new LoginWindow();
