@@ -30,7 +30,7 @@ net::FtpEndpoint photoFtpEndpoint() {
   e.host = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Host"));
   e.user = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("User"));
   e.password = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Password"));
-  e.timeoutSeconds = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("TimeoutSeconds"), QStringLiteral("60")).toInt();
+  e.timeoutSeconds = s.seconds(QStringLiteral("PhotoFtp"), QStringLiteral("TimeoutSeconds"), 60);
   return e;
 }
 
