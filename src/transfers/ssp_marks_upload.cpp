@@ -90,6 +90,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
   if (!prev->second.isEmpty()) letters << prev->second;
   const QVariantList range{in.degree, in.regFrom, in.regTo};
 
+  QString unreadable;
   try {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
@@ -204,6 +205,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
     };
     for (const char* sql : updates) web(QString::fromLatin1(sql), {instCode});
     transaction.commit();
+    unreadable = dbase::unreadableValuesNote(folder.unreadableValues());
   } catch (const shell::SqlFailure& f) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {
@@ -211,7 +213,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
   } catch (const shell::RunError& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
   }
-  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path};
+  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path, unreadable};
 }
 
 }  // namespace zemra::transfers
