@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/install_checks.h"
 #include "shell/server_wait.h"
 #include "shell/session.h"
 #include "shell/staging_loads.h"
@@ -25,7 +26,7 @@ QSqlDatabase configure(const ConnectionTarget& t) {
   // Reads and writes are bounded as well as the connect: a server that stops
   // answering ends the statement (server_wait shows the wait and lets the
   // operator stop it sooner).
-  const int limit = inst.statementTimeoutSeconds();
+  const int limit = statementTimeoutSeconds(inst);
   QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=15;MYSQL_OPT_READ_TIMEOUT=%1;"
                                    "MYSQL_OPT_WRITE_TIMEOUT=%1")
                         .arg(limit);

@@ -1,4 +1,5 @@
 #include "shell/install_settings.h"
+#include "shell/install_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,20 +10,6 @@ namespace zemra::shell {
 InstallSettings InstallSettings::load(const QString& path) {
   InstallSettings s;
   s.text_ = ini::ProfileText::load(path);
-  const QString shown = QDir::toNativeSeparators(path);
-  const QFileInfo info(path);
-  QFile probe(path);
-  if (!info.exists()) {
-    s.problem_ = QStringLiteral("The installation settings file %1 is missing.").arg(shown);
-  } else if (!info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-    s.problem_ = QStringLiteral("The installation settings file %1 cannot be read: %2")
-                     .arg(shown, info.isFile() ? probe.errorString() : QStringLiteral("it is not a file."));
-  } else if (probe.size() == 0) {
-    s.problem_ = QStringLiteral("The installation settings file %1 is empty.").arg(shown);
-  } else if (s.text_.value("Servers", "Hosted").isEmpty() && s.text_.value("Servers", "Fixed").isEmpty()) {
-    s.problem_ = QStringLiteral("The installation settings file %1 names no database server ([Servers] Hosted, Fixed).")
-                     .arg(shown);
-  }
   s.variantCodes_ =
       s.text_.value("Institutions", "VariantCodes", "003*005").split('*', Qt::SkipEmptyParts);
   // Rows are "code|variant|user|stem|password|password2|shortcode|title",
@@ -51,16 +38,6 @@ InstallSettings InstallSettings::load(const QString& path) {
   return s;
 }
 
-int InstallSettings::statementTimeoutSeconds() const {
-  return seconds("Servers", "StatementTimeoutSeconds", kDefaultStatementTimeoutSeconds);
-}
-
-int InstallSettings::seconds(const QString& section, const QString& key, int defaultValue) const {
-  bool ok = false;
-  const int n = value(section, key).toInt(&ok);
-  return ok && n > 0 ? n : defaultValue;
-}
-
 QString InstallSettings::value(const QString& section, const QString& key,
                                const QString& defaultValue) const {
   return text_.value(section, key, defaultValue);
@@ -75,6 +52,32 @@ std::optional<InstitutionRow> InstallSettings::findInstitution(const QString& co
     return r;
   }
   return std::nullopt;
+}
+
+QString installSettingsProblem(const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  const QFileInfo info(path);
+  QFile probe(path);
+  if (!info.exists()) return QStringLiteral("The installation settings file %1 is missing.").arg(shown);
+  if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+    return QStringLiteral("The installation settings file %1 cannot be read: %2")
+        .arg(shown, info.isFile() ? probe.errorString() : QStringLiteral("it is not a file."));
+  if (probe.size() == 0) return QStringLiteral("The installation settings file %1 is empty.").arg(shown);
+  const ini::ProfileText text = ini::ProfileText::load(path);
+  if (text.value("Servers", "Hosted").isEmpty() && text.value("Servers", "Fixed").isEmpty())
+    return QStringLiteral("The installation settings file %1 names no database server ([Servers] Hosted, Fixed).")
+        .arg(shown);
+  return {};
+}
+
+int settingSeconds(const InstallSettings& settings, const QString& section, const QString& key, int defaultValue) {
+  bool ok = false;
+  const int n = settings.value(section, key).toInt(&ok);
+  return ok && n > 0 ? n : defaultValue;
+}
+
+int statementTimeoutSeconds(const InstallSettings& settings) {
+  return settingSeconds(settings, "Servers", "StatementTimeoutSeconds", kDefaultStatementTimeoutSeconds);
 }
 
 }  // namespace zemra::shell

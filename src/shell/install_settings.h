@@ -33,11 +33,6 @@ class InstallSettings {
   InstallSettings() = default;
   static InstallSettings load(const QString& path);
 
-  // What is wrong with the file it was loaded from, in words for the operator
-  // (missing, unreadable, empty, or without database server settings); empty
-  // when it is sound.
-  const QString& problem() const { return problem_; }
-
   // Any value of the file, for the features' own installation data.
   QString value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
 
@@ -51,14 +46,6 @@ class InstallSettings {
   QString fixedServer() const { return value("Servers", "Fixed"); }
   int port() const { return value("Servers", "Port", "3306").toInt(); }
   QString socket() const { return value("Servers", "Socket"); }
-  // Seconds a statement may wait for the web database ([Servers]
-  // StatementTimeoutSeconds); a value that is not a whole number of seconds
-  // above zero gives the default, never "no limit".
-  int statementTimeoutSeconds() const;
-  // A number of seconds from the file: a value that is not a whole number
-  // above zero (empty, "ten", "0", "-5") gives the default, never "no limit".
-  int seconds(const QString& section, const QString& key, int defaultValue) const;
-  static constexpr int kDefaultStatementTimeoutSeconds = 900;
   QString fixedUser() const { return value("Accounts", "FixedUser"); }
   QString fixedPassword() const { return value("Accounts", "FixedPassword"); }
   QString hostedUser() const { return value("Accounts", "HostedUser"); }
@@ -71,7 +58,6 @@ class InstallSettings {
   ini::ProfileText text_;
   std::vector<InstitutionRow> rows_;
   QStringList variantCodes_;
-  QString problem_;
 };
 
 }  // namespace zemra::shell

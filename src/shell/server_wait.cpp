@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <poll.h>
 
+#include "shell/install_checks.h"
 #include "shell/session.h"
 
 namespace zemra::shell::server_wait {
@@ -115,7 +116,7 @@ int waitForServer(my_socket socket, my_bool isRead, int timeoutMs) {
 
 bool attach(const QSqlDatabase& db) {
   State& s = state();
-  s.limitSeconds = session().install.statementTimeoutSeconds();
+  s.limitSeconds = statementTimeoutSeconds(session().install);
   if (!db.driver()) return false;
   const QVariant handle = db.driver()->handle();
   const QByteArray type = handle.metaType().name();

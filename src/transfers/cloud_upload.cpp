@@ -7,6 +7,7 @@
 #include "platform/dbase/folder.h"
 #include "platform/process/run_and_capture.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -43,7 +44,7 @@ CloudClient cloudClient() {
   c.program = s.value(QStringLiteral("Cloud"), QStringLiteral("Program"), QStringLiteral("aws"));
   c.bucket = s.value(QStringLiteral("Cloud"), QStringLiteral("Bucket"));
   // A value that is not a number of seconds gives the default, never "no limit".
-  c.timeoutSeconds = s.seconds(QStringLiteral("Cloud"), QStringLiteral("TimeoutSeconds"), 600);
+  c.timeoutSeconds = shell::settingSeconds(s, QStringLiteral("Cloud"), QStringLiteral("TimeoutSeconds"), 600);
   return c;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/ini/profile_file.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/server_wait.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
@@ -126,7 +127,7 @@ TEST(StatementTimeLimit, ASettingThatIsNotANumberKeepsTheDefault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     ini::writeValue(path, "Servers", "StatementTimeoutSeconds", c.value);
-    EXPECT_EQ(shell::InstallSettings::load(path).statementTimeoutSeconds(), c.seconds);
+    EXPECT_EQ(shell::statementTimeoutSeconds(shell::InstallSettings::load(path)), c.seconds);
   }
 }
 

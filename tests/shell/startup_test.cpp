@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/profile_file.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/login_window.h"
 #include "shell/session.h"
 #include "shell/startup.h"
@@ -382,9 +383,12 @@ TEST(InstallSettingsFile, DemoScriptWritesItForTheOwnerOnly) {
   p.start("bash", {"-c", "umask 022 && \"$0\" 33999 \"$1\"", ZEMRA_SOURCE_DIR "/scripts/install-settings", path});
   ASSERT_TRUE(p.waitForFinished(20000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  EXPECT_EQ(QFile::permissions(path) & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner);
+  const QFile::Permissions p = QFile::permissions(path);
+  EXPECT_TRUE(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                    QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner));
   const shell::InstallSettings s = shell::InstallSettings::load(path);
-  EXPECT_TRUE(s.problem().isEmpty()) << s.problem().toStdString();
+  EXPECT_TRUE(shell::installSettingsProblem(path).isEmpty()) << shell::installSettingsProblem(path).toStdString();
   EXPECT_EQ(s.port(), 33999);
   EXPECT_FALSE(s.hostedPassword().isEmpty());
 }

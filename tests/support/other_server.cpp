@@ -17,10 +17,14 @@ OtherServer::OtherServer(Kind kind) {
   }
   savedSocket_ = qgetenv("ZEMRA_TEST_DB_SOCKET");
   qputenv("ZEMRA_TEST_DB_SOCKET", QFile::encodeName(socket_));
+  // The accounts connect by the socket: the servers have no network.
+  qputenv("ZEMRA_TEST_DB_HOST", "localhost");
 }
 
 OtherServer::~OtherServer() {
-  if (given()) qputenv("ZEMRA_TEST_DB_SOCKET", savedSocket_);
+  if (!given()) return;
+  qputenv("ZEMRA_TEST_DB_SOCKET", savedSocket_);
+  qunsetenv("ZEMRA_TEST_DB_HOST");
 }
 
 qint64 OtherServer::pid() const {
