@@ -135,7 +135,7 @@ TEST(DbaseDirty, TablesNamedLikeInternalNamesAreTheirOwn) {
   QTemporaryDir dir;
   writeDbf(dir.path(), "ZEMRA_ROWS_1.DBF", {{"V", 'C', 4}}, {{"own"}});
   QList<QVariantList> many;
-  for (int i = 0; i < 1200; ++i) many.append({i});
+  for (int i = 0; i < 1200; ++i) many.append(QVariantList{i});
   writeDbf(dir.path(), "BIG.DBF", {{"K", 'N', 5}}, many);
   writeDbf(dir.path(), "ZX_BIG_K.DBF", {{"K", 'N', 5}}, {{1}});
   Folder folder;

@@ -383,10 +383,10 @@ TEST(InstallSettingsFile, DemoScriptWritesItForTheOwnerOnly) {
   p.start("bash", {"-c", "umask 022 && \"$0\" 33999 \"$1\"", ZEMRA_SOURCE_DIR "/scripts/install-settings", path});
   ASSERT_TRUE(p.waitForFinished(20000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  const QFile::Permissions p = QFile::permissions(path);
-  EXPECT_TRUE(p.testFlags(QFile::ReadOwner | QFile::WriteOwner));
-  EXPECT_FALSE(p & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                    QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner));
+  const QFile::Permissions mode = QFile::permissions(path);
+  EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner));
   const shell::InstallSettings s = shell::InstallSettings::load(path);
   EXPECT_TRUE(shell::installSettingsProblem(path).isEmpty()) << shell::installSettingsProblem(path).toStdString();
   EXPECT_EQ(s.port(), 33999);

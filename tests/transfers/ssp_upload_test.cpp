@@ -277,7 +277,7 @@ TEST_F(SspUploadRefusedLoadTest, ARefusedLoadLeavesTheEarlierRows) {
   const QStringList shown = messages();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_NE(shown[0], "Updation Successful");
-  EXPECT_TRUE(shown[0].contains("1148")) << shown[0].toStdString();  // the server's refusal, with its number
+  EXPECT_TRUE(shown[0].contains("local infile")) << shown[0].toStdString();  // the server's refusal, in its words
   const auto rows = db_->rows(QString("select University_Registration_Number, Student_Name"
                                       " from tarnova3_comexam.ssp_univ_marks where funivcode = '%1' order by 1")
                                   .arg(code_));
