@@ -86,32 +86,34 @@ TEST(DbaseDamaged, DamagedFilesGiveClearErrors) {
   }
 }
 
+// The files of a folder kept in the repository.
+QStringList keptFiles(const char* folder) {
+  QStringList out;
+  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/") + folder, QDir::Files);
+  while (it.hasNext()) out << it.next();
+  return out;
+}
+
 // Damaged files kept in the repository (and inputs the fuzzer found
 // troublesome, added there): each must end in an Error.
 TEST(DbaseDamaged, KeptDamagedFilesGiveErrors) {
-  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/tests/platform/data/dbase"), QDir::Files);
-  int files = 0;
-  while (it.hasNext()) {
-    const QString path = it.next();
+  const QStringList files = keptFiles("tests/platform/data/dbase");
+  EXPECT_GE(files.size(), 6);  // the folder is there and holds its files
+  for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_NE(readError(fileBytes(path)), "no error");
-    ++files;
   }
-  EXPECT_GE(files, 6);  // the folder is there and holds its files
 }
 
 // The fuzzer's seeds are sound tables: each reads without an error, so the
 // fuzzer starts from files that reach the reader's inner parts.
 TEST(DbaseDamaged, FuzzSeedsRead) {
-  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/tests/fuzz/corpus"), QDir::Files);
-  int files = 0;
-  while (it.hasNext()) {
-    const QString path = it.next();
+  const QStringList files = keptFiles("tests/fuzz/corpus");
+  EXPECT_GE(files.size(), 5);
+  for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_EQ(readError(fileBytes(path)), "no error");
-    ++files;
   }
-  EXPECT_GE(files, 5);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <csignal>
 #include <sys/types.h>
 
@@ -34,7 +36,20 @@ qint64 OtherServer::pid() const {
 }
 
 StoppedServer::StoppedServer(qint64 pid) : pid_(pid) {
-  if (pid_ > 0) ::kill(pid_t(pid_), SIGSTOP);
+  if (pid_ <= 0) return;
+  ::kill(pid_t(pid_), SIGSTOP);
+  // The signal stops the server's threads a moment later: wait until the
+  // process shows as stopped, so nothing it answers slips in.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (!stat.open(QIODevice::ReadOnly)) break;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close >= 0 && close + 2 < text.size() && (text[close + 2] == 'T' || text[close + 2] == 't')) break;
+    QThread::msleep(10);
+  }
 }
 
 StoppedServer::~StoppedServer() { resume(); }
