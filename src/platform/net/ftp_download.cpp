@@ -42,10 +42,12 @@ struct Sink {
 
   // Reports the states from the last one up to `to`, each once and in order.
   void enter(int to) {
-    while (state < to) {
-      ++state;
-      if (report && *report) (*report)(state);
-    }
+    while (state < to) pass(state + 1);
+  }
+  // Reports one state, skipping those a failed transfer never reached.
+  void pass(int to) {
+    state = to;
+    if (report && *report) (*report)(state);
   }
 };
 
@@ -133,9 +135,9 @@ FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, co
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
   if (code == CURLE_OK) sink.enter(FtpResponseReceived);
   const bool connected = sink.state >= FtpConnected;
-  if (connected) sink.enter(FtpDisconnecting);
+  if (connected) sink.pass(FtpDisconnecting);
   curl_easy_cleanup(curl);
-  if (connected) sink.enter(FtpDisconnected);
+  if (connected) sink.pass(FtpDisconnected);
   file.close();
   result.responseCode = reply;
   if (code == CURLE_OK && !sink.failed) {
