@@ -250,6 +250,23 @@ TEST_F(SspUploadTest, BoxesTakeUpperCaseWithoutSpacesAndWalkWithEnter) {
   EXPECT_EQ(box(w, 6)->toolTip(), "Type UG or PG");
 }
 
+TEST_F(SspUploadTest, MarksThatAreNotNumbersAreNamedAtTheEnd) {
+  // S3's total in RESULTA reads "1O" (a letter O): read as empty, and said so.
+  QFile result(office_.path() + "/RESULTA.DBF");
+  ASSERT_TRUE(result.open(QIODevice::ReadWrite));
+  const int header = 32 + 32 * 5 + 1, record = 1 + 5 + 8 + 1 + 5 + 5;
+  ASSERT_TRUE(result.seek(header + record + 1 + 5 + 8 + 1 + 5));
+  result.write("   1O");
+  result.close();
+  QWidget* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  generate(w, {"BA1", "D", "S1", "S7", "2025", office_.path(), "ug"});
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 2) << shown.join(" / ").toStdString();
+  EXPECT_EQ(shown[0], "Updation Successful");
+  EXPECT_TRUE(shown[1].contains("RESULTA#DBF, field FTOTMARKS: 1 record(s)")) << shown[1].toStdString();
+}
+
 // The same upload on a server that refuses client-side loads: the earlier
 // rows stay as they were, and the run ends with the server's error.
 class SspUploadRefusedLoadTest : public SspUploadTest {
