@@ -20,6 +20,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/photo_folder.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -429,7 +430,7 @@ void DisplayWindow::Show_Next_Ranks() {
 bool DisplayWindow::showPhoto(QLabel* image, const QString& appNo) {
   // Application numbers may carry "/", which makes folders under the photo
   // folder; a number that would lead out of the folder finds no photo.
-  const QString folder = QDir::cleanPath(shell::session().programFolder() + "/photos");
+  const QString folder = QDir::cleanPath(shell::photoFolder());
   QString name = appNo;
   name.replace('\\', '/');
   for (const char* ext : {".jpg", ".jpeg"}) {

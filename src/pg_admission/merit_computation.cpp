@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::pg_admission::merit {
 
@@ -204,21 +205,15 @@ void clearRanks(const QSqlDatabase& db, const QString& from, const QString& to) 
 void replaceCandidateRows(const QSqlDatabase& db, const QString& course) {
   // The old rows go only together with their replacement: a failed insert
   // leaves the course's previous candidate list in place.
-  QSqlDatabase conn = db;
-  const bool inTransaction = conn.transaction();
-  try {
-    shell::runSql(db, QStringLiteral("delete from entcandlist where fdegree = ?"), {course});
-    // By column name: the further columns (rank, second rank, rejection and
-    // the rest) go in empty whatever their place in the table.
-    const QString cols = candidateColumns().join(QStringLiteral(", "));
-    shell::runSql(db,
-                  QStringLiteral("insert into entcandlist (%1) select %1 from tmpentcandlist where fdegree = ?").arg(cols),
-                  {course});
-  } catch (const shell::SqlFailure&) {
-    if (inTransaction) conn.rollback();
-    throw;
-  }
-  if (inTransaction) conn.commit();
+  shell::Transaction transaction(db);
+  shell::runSql(db, QStringLiteral("delete from entcandlist where fdegree = ?"), {course});
+  // By column name: the further columns (rank, second rank, rejection and
+  // the rest) go in empty whatever their place in the table.
+  const QString cols = candidateColumns().join(QStringLiteral(", "));
+  shell::runSql(db,
+                QStringLiteral("insert into entcandlist (%1) select %1 from tmpentcandlist where fdegree = ?").arg(cols),
+                {course});
+  transaction.commit();
 }
 
 void setRank(const QSqlDatabase& db, const QString& course, const QString& appNo, int rank) {

@@ -6,6 +6,7 @@
 #include "pg_admission/optionwise_list_layout.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::pg_admission {
 
@@ -60,15 +61,10 @@ void rebuildOptionwiseCourse(const QString& course) {
                      " where a.fdegree = ? and ifnull(a.freject,'') <> 'T' order by c.forder, b.fcollcode, a.frank")
           .arg(target.join(QStringLiteral(", ")), source.join(QStringLiteral(", ")));
   QSqlDatabase db = shell::mainConnection();
-  db.transaction();
-  try {
-    shell::runSql(db, QStringLiteral("delete from entcandlist_coll where fdegree = ?"), {course});
-    shell::runSql(db, insert, {course});
-  } catch (...) {
-    db.rollback();
-    throw;
-  }
-  if (!db.commit()) throw shell::SqlFailure(db.lastError());
+  shell::Transaction transaction(db);
+  shell::runSql(db, QStringLiteral("delete from entcandlist_coll where fdegree = ?"), {course});
+  shell::runSql(db, insert, {course});
+  transaction.commit();
 }
 
 }  // namespace zemra::pg_admission

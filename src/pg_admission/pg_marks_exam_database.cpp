@@ -75,12 +75,21 @@ ExamServerLogin readExamServerLogin(const QString& path) {
   return login;
 }
 
+namespace {
+
+// A value of an ODBC connection text: one that holds ";", "{" or "}" goes in
+// braces, "}" doubled, so that it can never end its attribute and add others.
+QString odbcValue(const QString& value) {
+  if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) && !value.contains(QLatin1Char('}')))
+    return value;
+  return QLatin1Char('{') + QString(value).replace(QStringLiteral("}"), QStringLiteral("}}")) + QLatin1Char('}');
+}
+
+}  // namespace
+
 QString examConnectionText(const QString& driver, const QString& server, const QString& password) {
-  QString pwd = password.trimmed();
-  if (pwd.contains(QLatin1Char(';')) || pwd.contains(QLatin1Char('{')) || pwd.contains(QLatin1Char('}')))
-    pwd = QLatin1Char('{') + QString(pwd).replace(QStringLiteral("}"), QStringLiteral("}}")) + QLatin1Char('}');
-  return QStringLiteral("Driver={") + driver + QStringLiteral("};Server=") + server +
-         QStringLiteral(";Uid=SA;Pwd=") + pwd + QLatin1Char(';');
+  return QStringLiteral("Driver={") + driver + QStringLiteral("};Server=") + odbcValue(server) +
+         QStringLiteral(";Uid=SA;Pwd=") + odbcValue(password.trimmed()) + QLatin1Char(';');
 }
 
 QString examOdbcDriver() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::pg_admission {
 
@@ -43,20 +44,16 @@ IntakeSplit splitIntake(int intake) {
 void buildSeatMatrix(const QSqlDatabase& db, const QString& college, const QString& course, double intake,
                      const std::array<IntakeSeatRow, 19>& rows) {
   QSqlDatabase conn = db;
-  conn.transaction();
-  try {
-    shell::runSql(conn, "delete from entseatmatrix where fdegree = ? and fcollcode = ?", {course, college});
-    for (const IntakeSeatRow& r : rows)
-      shell::runSql(conn,
-                    "insert into entseatmatrix (fcollcode, fdegree, freserve, fcatcode, fquota, ftotseats, "
-                    "fallotseats, fpendseats, fcanseats, fintake, fdeleted) "
-                    "values (?, ?, ?, ?, 'N', ?, 0, ?, 0, ?, 'F')",
-                    {college, course, r.reserve, r.catcode, r.seats, r.seats, intake});
-  } catch (...) {
-    conn.rollback();
-    throw;
-  }
-  conn.commit();
+  // The course's old rows go only together with the new ones.
+  shell::Transaction transaction(conn);
+  shell::runSql(conn, "delete from entseatmatrix where fdegree = ? and fcollcode = ?", {course, college});
+  for (const IntakeSeatRow& r : rows)
+    shell::runSql(conn,
+                  "insert into entseatmatrix (fcollcode, fdegree, freserve, fcatcode, fquota, ftotseats, "
+                  "fallotseats, fpendseats, fcanseats, fintake, fdeleted) "
+                  "values (?, ?, ?, ?, 'N', ?, 0, ?, 0, ?, 'F')",
+                  {college, course, r.reserve, r.catcode, r.seats, r.seats, intake});
+  transaction.commit();
 }
 
 }  // namespace zemra::pg_admission

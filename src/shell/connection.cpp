@@ -3,6 +3,8 @@
 #include <QSqlError>
 
 #include "platform/dialogs/dialogs.h"
+#include "shell/install_checks.h"
+#include "shell/server_wait.h"
 #include "shell/session.h"
 #include "shell/staging_loads.h"
 
@@ -21,7 +23,13 @@ QSqlDatabase configure(const ConnectionTarget& t) {
   db.setPassword(t.password);
   db.setPort(inst.port());
   // Updates report the rows they matched, changed or not: features count on it.
-  QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=15");
+  // Reads and writes are bounded as well as the connect: a server that stops
+  // answering ends the statement (server_wait shows the wait and lets the
+  // operator stop it sooner).
+  const int limit = statementTimeoutSeconds(inst);
+  QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=15;MYSQL_OPT_READ_TIMEOUT=%1;"
+                                   "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                        .arg(limit);
   if (!inst.socket().isEmpty() && t.host == QLatin1String("localhost"))
     options += QStringLiteral(";UNIX_SOCKET=") + inst.socket();
   db.setConnectOptions(options);
@@ -55,6 +63,7 @@ bool openConnection() {
     return false;
   }
   restrictLocalLoadsToStaging(db);
+  server_wait::attach(db);
   return true;
 }
 
@@ -62,7 +71,10 @@ void openConnectionTo(const QString& databaseName) {
   ConnectionTarget t = connectionTarget();
   t.database = databaseName;
   QSqlDatabase db = configure(t);
-  if (db.open()) restrictLocalLoadsToStaging(db);
+  if (db.open()) {
+    restrictLocalLoadsToStaging(db);
+    server_wait::attach(db);
+  }
 }
 
 QSqlDatabase mainConnection() {

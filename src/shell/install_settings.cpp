@@ -1,4 +1,9 @@
 #include "shell/install_settings.h"
+#include "shell/install_checks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace zemra::shell {
 
@@ -47,6 +52,32 @@ std::optional<InstitutionRow> InstallSettings::findInstitution(const QString& co
     return r;
   }
   return std::nullopt;
+}
+
+QString installSettingsProblem(const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  const QFileInfo info(path);
+  QFile probe(path);
+  if (!info.exists()) return QStringLiteral("The installation settings file %1 is missing.").arg(shown);
+  if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+    return QStringLiteral("The installation settings file %1 cannot be read: %2")
+        .arg(shown, info.isFile() ? probe.errorString() : QStringLiteral("it is not a file."));
+  if (probe.size() == 0) return QStringLiteral("The installation settings file %1 is empty.").arg(shown);
+  const ini::ProfileText text = ini::ProfileText::load(path);
+  if (text.value("Servers", "Hosted").isEmpty() && text.value("Servers", "Fixed").isEmpty())
+    return QStringLiteral("The installation settings file %1 names no database server ([Servers] Hosted, Fixed).")
+        .arg(shown);
+  return {};
+}
+
+int settingSeconds(const InstallSettings& settings, const QString& section, const QString& key, int defaultValue) {
+  bool ok = false;
+  const int n = settings.value(section, key).toInt(&ok);
+  return ok && n > 0 ? n : defaultValue;
+}
+
+int statementTimeoutSeconds(const InstallSettings& settings) {
+  return settingSeconds(settings, "Servers", "StatementTimeoutSeconds", kDefaultStatementTimeoutSeconds);
 }
 
 }  // namespace zemra::shell

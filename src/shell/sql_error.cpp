@@ -1,8 +1,11 @@
 #include "shell/sql_error.h"
 
+#include "shell/server_wait.h"
+
 namespace zemra::shell {
 
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+  server_wait::clear();
   QSqlQuery q(db);
   q.setForwardOnly(true);
   bool ok;
@@ -15,7 +18,14 @@ QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantList&
       ok = q.exec();
     }
   }
-  if (!ok) throw SqlFailure(q.lastError(), sql);
+  if (!ok) {
+    // A server that stopped answering (or a wait the operator stopped) is said
+    // as such, not as the client library's lost connection.
+    const QString waited = server_wait::failureMessage();
+    if (!waited.isEmpty())
+      throw SqlFailure(QSqlError(waited, waited, QSqlError::ConnectionError, q.lastError().nativeErrorCode()), sql);
+    throw SqlFailure(q.lastError(), sql);
+  }
   return q;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/encoding/codepage.h"
 #include "platform/ini/profile_file.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/login_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/sql_error.h"
@@ -88,6 +89,14 @@ bool runStartup() {
   }
 
   resolveInstitution(p, s.install);
+  if (const QString problem = installSettingsProblem(s.programPath(InstallSettings::kFileName)); !problem.isEmpty()) {
+    // The connection cannot be made without the installation's servers and
+    // accounts: say which file is wrong, then end as a failed connection does.
+    Dialogs::message(problem, {}, dialogs::Icon::Critical);
+    Dialogs::message(QStringLiteral("Error in connecting to database!!"), {}, dialogs::Icon::Critical);
+    Dialogs::endProgram(1);
+    return false;
+  }
   if (!openConnection()) return false;
 
   auto* login = new LoginWindow();

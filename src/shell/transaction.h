@@ -1,42 +1,29 @@
 #pragma once
-// A transaction on a connection: what a run removes and what it loads or
-// inserts in its place succeed or fail together.
+// One transaction on a web-database connection, for work whose statements
+// succeed or fail together (a removal and the load that replaces it). The
+// start is checked: a connection that cannot begin one throws SqlFailure
+// before any statement runs, instead of running them one by one in
+// autocommit. The destructor rolls back unless commit() succeeded; a commit
+// the server did not make throws SqlFailure, so success is never shown for it.
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <functional>
-
-#include "shell/sql_error.h"
 
 namespace zemra::shell {
 
-// Rolls back unless committed, so an operation that fails half-way leaves its
-// tables as they were. Throws SqlFailure when the transaction cannot start or
-// the commit fails.
 class Transaction {
  public:
-  explicit Transaction(QSqlDatabase db) : db_(std::move(db)) {
-    if (!db_.transaction()) throw SqlFailure(db_.lastError(), QStringLiteral("start transaction"));
-  }
-  ~Transaction() {
-    if (!done_) db_.rollback();
-  }
+  explicit Transaction(const QSqlDatabase& db);
+  ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void commit() {
-    if (!db_.commit()) {
-      const QSqlError e = db_.lastError();
-      db_.rollback();
-      done_ = true;
-      throw SqlFailure(e, QStringLiteral("commit"));
-    }
-    done_ = true;
-  }
+  void commit();
+  void rollback();
   const QSqlDatabase& db() const { return db_; }
 
  private:
   QSqlDatabase db_;
-  bool done_ = false;
+  bool open_ = false;
 };
 
 // Runs `work` in one transaction on `db`; any exception rolls it back and goes on.

@@ -1,11 +1,13 @@
 #include "transfers/cloud_upload.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include "platform/dbase/folder.h"
 #include "platform/process/run_and_capture.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 
@@ -41,14 +43,19 @@ CloudClient cloudClient() {
   CloudClient c;
   c.program = s.value(QStringLiteral("Cloud"), QStringLiteral("Program"), QStringLiteral("aws"));
   c.bucket = s.value(QStringLiteral("Cloud"), QStringLiteral("Bucket"));
-  c.timeoutSeconds = s.value(QStringLiteral("Cloud"), QStringLiteral("TimeoutSeconds"), QStringLiteral("600")).toInt();
+  // A value that is not a number of seconds gives the default, never "no limit".
+  c.timeoutSeconds = shell::settingSeconds(s, QStringLiteral("Cloud"), QStringLiteral("TimeoutSeconds"), 600);
   return c;
 }
 
 void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
   const QString folder = machinePath(in.filePath);
+  // The files come from an existing folder: a path that is not there is
+  // refused, never created (and then reported as uploaded). Only the
+  // UPLOADED folder inside it is made when missing.
+  if (!QFileInfo(folder).isDir()) throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
   const QString uploaded = folder + QStringLiteral("/UPLOADED");
-  if (!QDir(uploaded).exists() && !QDir().mkpath(uploaded))
+  if (!QDir(uploaded).exists() && !QDir().mkdir(uploaded))
     throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
 
   dbase::Folder office;

@@ -1,5 +1,6 @@
 #include "transfers/photo_download.h"
 
+#include "shell/install_checks.h"
 #include "shell/session.h"
 
 namespace zemra::transfers {
@@ -30,7 +31,7 @@ net::FtpEndpoint photoFtpEndpoint() {
   e.host = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Host"));
   e.user = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("User"));
   e.password = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("Password"));
-  e.timeoutSeconds = s.value(QStringLiteral("PhotoFtp"), QStringLiteral("TimeoutSeconds"), QStringLiteral("60")).toInt();
+  e.timeoutSeconds = shell::settingSeconds(s, QStringLiteral("PhotoFtp"), QStringLiteral("TimeoutSeconds"), 60);
   return e;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/photo_folder.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "transfers/photo_download.h"
@@ -90,6 +91,12 @@ PhotoDownloadWindow::PhotoDownloadWindow(QWidget* parent) : QWidget(parent) {
 
   inetFTP_ = new net::FtpTransfer(this);
   inetFTP_->setObjectName(QStringLiteral("inetFTP"));
+  // Each state of a transfer is logged as it passes through it.
+  connect(inetFTP_, &net::FtpTransfer::stateChanged, this,
+          [this](int state) {
+            AppendResultLine(ftpStateLine(state, 0, QString()));
+            setEnabled(true);
+          });
   connect(inetFTP_, &net::FtpTransfer::finished, this, &PhotoDownloadWindow::transferFinished);
   connect(cmdDownload_, &QPushButton::clicked, this, &PhotoDownloadWindow::download);
 }
@@ -125,7 +132,8 @@ void PhotoDownloadWindow::download() {
     endRun();
     return;
   }
-  const QString photos = shell::session().programPath(QStringLiteral("photos"));
+  // The photo folder in whatever case the office made it.
+  const QString photos = shell::photoFolder();
   try {
     if (!QDir().mkpath(photos)) {
       dialogs::Dialogs::message(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(photos),

@@ -19,22 +19,4 @@ QString renameTargetName(const QString& number, const QString& storedPath) {
   return number + QLatin1Char('.') + (dot < 0 ? QString() : storedPath.mid(dot + 1));
 }
 
-QString existingSubfolder(const QString& folder, const QString& subPath) {
-  QString current = folder;
-  for (const QString& part : subPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    QString found = part;
-    const QStringList entries = QDir(current).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (!entries.contains(part)) {
-      for (const QString& e : entries) {
-        if (e.compare(part, Qt::CaseInsensitive) == 0) {
-          found = e;
-          break;
-        }
-      }
-    }
-    current += QLatin1Char('/') + found;
-  }
-  return current;
-}
-
 }  // namespace zemra::transfers

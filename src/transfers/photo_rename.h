@@ -15,9 +15,5 @@ QString renameSourcePath(const QString& storedPath, const QString& programFolder
 // stored path (empty when it has none).
 QString renameTargetName(const QString& number, const QString& storedPath);
 
-// A sub-path of a folder, each part matched to an existing entry regardless
-// of case ("Photos/Adm" finds "photos/adm"); parts that do not exist keep the
-// case given. The office's folders are one folder whatever the case used.
-QString existingSubfolder(const QString& folder, const QString& subPath);
 
 }  // namespace zemra::transfers

@@ -11,6 +11,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/photo_folder.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "transfers/photo_rename.h"
@@ -82,8 +83,8 @@ void PhotoRenameWindow::renameRows() {
 
   const QString program = shell::session().programFolder();
   // "Photos" and "Photos\Adm" of the program folder, whatever case they were made in.
-  const QString target = existingSubfolder(program, QStringLiteral("Photos"));
-  const QString store = existingSubfolder(program, QStringLiteral("Photos/Adm"));
+  const QString target = shell::photoFolder();
+  const QString store = shell::photoStoreFolder();
   const QString storeOffice = program + QStringLiteral("/Photos/Adm");
   bool anyRow = false;
   QElapsedTimer sinceEvents;

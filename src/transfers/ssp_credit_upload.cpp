@@ -68,6 +68,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
   const QVariantList range{in.degree, in.regFrom, in.regTo};
   const QString instCode = shell::session().profile.instCode;
 
+  QString unreadable;
   try {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
@@ -207,6 +208,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
     };
     for (const char* statement : updates)
       shell::runSql(shell::mainConnection(), QString::fromLatin1(statement), {instCode});
+    unreadable = dbase::unreadableValuesNote(folder.unreadableValues());
   } catch (const shell::SqlFailure& f) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {
@@ -214,7 +216,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
   } catch (const shell::RunError& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
   }
-  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path};
+  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path, unreadable};
 }
 
 }  // namespace zemra::transfers

@@ -10,6 +10,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::transfers {
 
@@ -89,6 +90,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
   if (!prev->second.isEmpty()) letters << prev->second;
   const QVariantList range{in.degree, in.regFrom, in.regTo};
 
+  QString unreadable;
   try {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
@@ -166,7 +168,9 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
 
     if (!shell::openConnection()) return {SspOutcome::Failed, QString(), SspBox::Path};
     // Earlier rows of the same degree, range and year go, except those the
-    // portal has taken over.
+    // portal has taken over; they go only together with the new rows and
+    // their codes, so a refused load leaves the portal's rows as they were.
+    shell::Transaction transaction(shell::mainConnection());
     web(QStringLiteral("delete from tarnova3_comexam.ssp_univ_marks where funivcode = ? and ifnull(finserted,'') <> 'T'"
                        " and fdegree = ? and University_Registration_Number between ? and ?"
                        " and Previous_year_course_Year = ?"),
@@ -200,6 +204,8 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
         " and a.Previous_Year_SSP_College_Code = b.fcollsspcode and a.funivcode = ?",
     };
     for (const char* sql : updates) web(QString::fromLatin1(sql), {instCode});
+    transaction.commit();
+    unreadable = dbase::unreadableValuesNote(folder.unreadableValues());
   } catch (const shell::SqlFailure& f) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {
@@ -207,7 +213,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
   } catch (const shell::RunError& e) {
     return {SspOutcome::Failed, e.message() + QStringLiteral(" -1"), SspBox::Path};
   }
-  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path};
+  return {SspOutcome::Done, QStringLiteral("Updation Successful"), SspBox::Path, unreadable};
 }
 
 }  // namespace zemra::transfers

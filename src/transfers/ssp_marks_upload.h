@@ -41,6 +41,9 @@ struct SspOutcome {
   enum Kind { Done, Refused, Failed } kind = Done;
   QString message;        // the message box text
   SspBox focus = SspBox::Path;
+  // Office fields read as empty because their values were not numbers or
+  // dates (shown after the message); empty when there were none.
+  QString unreadable;
 };
 
 // Progress texts for panel 1 of the window's status bar.

@@ -185,6 +185,7 @@ void SspUploadWindow::run(SspOutcome (*upload)(const SspInputs&, const SspStatus
   switch (outcome.kind) {
     case SspOutcome::Done:
       Dialogs::info(outcome.message);
+      if (!outcome.unreadable.isEmpty()) Dialogs::warning(outcome.unreadable);
       frame_->setTitle(QString());
       text_[5]->setFocus(Qt::OtherFocusReason);
       break;

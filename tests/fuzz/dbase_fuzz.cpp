@@ -1,14 +1,9 @@
 // Fuzz target for the office dBASE reader: any bytes as a table file must give
-// rows or an Error, never a crash. Not part of the normal build.
-//
-// Build and run (from the repository root; libFuzzer comes with clang):
-//   mkdir -p /tmp/dbase-fuzz/corpus && cp tests/platform/data/dbase/* /tmp/dbase-fuzz/corpus/ 2>/dev/null
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fPIC -Isrc \
-//     tests/fuzz/dbase_fuzz.cpp src/platform/dbase/*.cpp src/platform/encoding/*.cpp \
-//     $(pkg-config --cflags --libs Qt6Core shapelib sqlite3) -o /tmp/dbase-fuzz/dbase_fuzz
-//   /tmp/dbase-fuzz/dbase_fuzz -max_total_time=300 -max_len=4096 /tmp/dbase-fuzz/corpus
-// Crashes land in crash-* files; keep them (small) in tests/platform/data/dbase/,
-// where the damaged-file test opens each one and expects an Error.
+// rows or an Error, never a crash. Not part of the normal build: scripts/fuzz
+// builds it with clang's libFuzzer and sanitizers and runs it for a bounded
+// time over tests/fuzz/corpus (CI runs it after the tests). An input that
+// crashed it goes, small, into tests/platform/data/dbase, where the
+// damaged-file test reads each file and expects an Error.
 #include "platform/dbase/folder.h"
 
 #include <QDir>

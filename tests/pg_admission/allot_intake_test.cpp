@@ -9,6 +9,11 @@
 #include "pg_admission/allot_collegewise.h"
 #include "pg_admission/allot_intake_window.h"
 #include "pg_admission/seat_matrix_intake.h"
+#include "shell/connection.h"
+#include "shell/sql_error.h"
+
+#include <QSqlQuery>
+#include <array>
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -163,6 +168,22 @@ TEST_F(IntakeAllotTest, ARebuildThatFailsKeepsTheOldSeatRows) {
   ASSERT_EQ(Dialogs::shown().size(), 2u);
   EXPECT_TRUE(Dialogs::shownTexts()[1].endsWith(" 1054")) << Dialogs::shownTexts()[1].toStdString();
   EXPECT_EQ(Dialogs::shown()[1].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(rowsText("select fcatcode, ftotseats, fpendseats from entseatmatrix"), "GM|7|3");
+}
+
+TEST_F(IntakeAllotTest, ARebuildWhoseTransactionCannotStartChangesNothing) {
+  seat(Seat{.college = "C1", .catcode = "GM", .total = 7, .pending = 3});
+  // Inside a global (XA) transaction the connection can neither begin nor
+  // commit one of its own, while its statements still run.
+  QSqlQuery held(shell::mainConnection());
+  ASSERT_TRUE(held.exec("XA START 'held'"));
+  std::array<pg_admission::IntakeSeatRow, 19> rows{};
+  for (auto& r : rows) r = {"N", "GM", 1};
+  EXPECT_THROW(pg_admission::buildSeatMatrix(shell::mainConnection(), "C1", "MA", 10, rows), shell::SqlFailure);
+  // Had the rows been written inside the global transaction, committing it
+  // would show them: nothing was written.
+  ASSERT_TRUE(held.exec("XA END 'held'"));
+  ASSERT_TRUE(held.exec("XA COMMIT 'held' ONE PHASE"));
   EXPECT_EQ(rowsText("select fcatcode, ftotseats, fpendseats from entseatmatrix"), "GM|7|3");
 }
 

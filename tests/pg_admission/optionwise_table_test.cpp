@@ -3,7 +3,10 @@
 // repeated rebuild, and a failed insert that keeps the course's rows.
 #include "optionwise_fixture.h"
 #include "pg_admission/optionwise_table.h"
+#include "shell/connection.h"
 #include "shell/sql_error.h"
+
+#include <QSqlQuery>
 
 using namespace zemra;
 
@@ -64,6 +67,22 @@ TEST_F(OptionwiseTableTest, AFailedInsertKeepsTheCoursesPreviousRows) {
   // A column the merit list lacks makes the insert fail after the delete.
   db_->exec("alter table entcandlist_coll add column fstray int");
   EXPECT_THROW(pg_admission::rebuildOptionwiseCourse("MA1"), shell::SqlFailure);
+  EXPECT_EQ(courseRows("MA1"), before);
+}
+
+TEST_F(OptionwiseTableTest, ARebuildWhoseTransactionCannotStartRunsNothing) {
+  seedLists();
+  pg_admission::rebuildOptionwiseCourse("MA1");
+  const auto before = courseRows("MA1");
+  ASSERT_FALSE(before.empty());
+  db_->exec("delete from entcandlist where fdegree = 'MA1'");  // a rebuild now would empty the course
+  // Inside a global (XA) transaction no transaction of the connection's own
+  // can begin; statements would still run and be committed with it.
+  QSqlQuery held(shell::mainConnection());
+  ASSERT_TRUE(held.exec("XA START 'held'"));
+  EXPECT_THROW(pg_admission::rebuildOptionwiseCourse("MA1"), shell::SqlFailure);
+  ASSERT_TRUE(held.exec("XA END 'held'"));
+  ASSERT_TRUE(held.exec("XA COMMIT 'held' ONE PHASE"));
   EXPECT_EQ(courseRows("MA1"), before);
 }
 

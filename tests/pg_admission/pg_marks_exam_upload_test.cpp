@@ -145,6 +145,21 @@ TEST(PgMarksExamLogin, SettingsPasswordIsUnscrambledAndKeptInItsKey) {
     const QString text = examConnectionText("SQL Server", login.server, login.password);
     EXPECT_EQ(text, QString("Driver={SQL Server};Server=EXAMSRV\\SQL;Uid=SA;") + c.expectedPwd) << c.password;
   }
+  // The server name is quoted the same way: a name with ";" or "}" adds no attribute.
+  const struct {
+    const char* server;
+    const char* expected;
+  } servers[] = {
+      {"EXAMSRV\\SQL", "Server=EXAMSRV\\SQL;Uid=SA;"},
+      {"srv;Uid=admin", "Server={srv;Uid=admin};Uid=SA;"},
+      {"srv};Driver={Other", "Server={srv}};Driver={Other};Uid=SA;"},
+      {"a{b", "Server={a{b};Uid=SA;"},
+  };
+  for (const auto& c : servers) {
+    SCOPED_TRACE(c.server);
+    EXPECT_EQ(examConnectionText("SQL Server", c.server, "pw"),
+              QString("Driver={SQL Server};") + c.expected + "Pwd=pw;");
+  }
   // No file: everything empty.
   const ExamServerLogin none = readExamServerLogin(dir.path() + "/missing.INI");
   EXPECT_TRUE(none.server.isEmpty());

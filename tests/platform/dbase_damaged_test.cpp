@@ -66,6 +66,9 @@ TEST(DbaseDamaged, DamagedFilesGiveClearErrors) {
       {"two fields of one name", changed([](QByteArray& b) { b.replace(64, 7, QByteArray("FREGNO\0", 7)); }),
        "not a dBASE table"},
       {"record count far beyond the file", changed([](QByteArray& b) { b[7] = 0x10; }), "damaged"},
+      {"more records than the header announces",
+       changed([&](QByteArray& b) { b.insert(b.size() - 1, b.mid(headerLength, recordLength)); }),
+       zemra::dbase::kDamagedIndexMessage},
       {"records out of step with the header",
        changed([&](QByteArray& b) {
          b[10] = char(recordLength + 1);
@@ -83,13 +86,33 @@ TEST(DbaseDamaged, DamagedFilesGiveClearErrors) {
   }
 }
 
-// Inputs the reader's fuzzing found troublesome: each must end in an Error.
-TEST(DbaseDamaged, FuzzFindingsGiveErrors) {
-  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/tests/platform/data/dbase"), QDir::Files);
-  while (it.hasNext()) {
-    const QString path = it.next();
+// The files of a folder kept in the repository.
+QStringList keptFiles(const char* folder) {
+  QStringList out;
+  QDirIterator it(QStringLiteral(ZEMRA_SOURCE_DIR "/") + folder, QDir::Files);
+  while (it.hasNext()) out << it.next();
+  return out;
+}
+
+// Damaged files kept in the repository (and inputs the fuzzer found
+// troublesome, added there): each must end in an Error.
+TEST(DbaseDamaged, KeptDamagedFilesGiveErrors) {
+  const QStringList files = keptFiles("tests/platform/data/dbase");
+  EXPECT_GE(files.size(), 6);  // the folder is there and holds its files
+  for (const QString& path : files) {
     SCOPED_TRACE(path.toStdString());
     EXPECT_NE(readError(fileBytes(path)), "no error");
+  }
+}
+
+// The fuzzer's seeds are sound tables: each reads without an error, so the
+// fuzzer starts from files that reach the reader's inner parts.
+TEST(DbaseDamaged, FuzzSeedsRead) {
+  const QStringList files = keptFiles("tests/fuzz/corpus");
+  EXPECT_GE(files.size(), 5);
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(readError(fileBytes(path)), "no error");
   }
 }
 

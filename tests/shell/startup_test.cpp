@@ -6,15 +6,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/profile_file.h"
 #include "shell/connection.h"
+#include "shell/install_checks.h"
 #include "shell/login_window.h"
 #include "shell/session.h"
 #include "shell/startup.h"
@@ -279,6 +283,42 @@ TEST(StartupDb, ConnectionFailureShowsMessageAndEnds) {
   EXPECT_EQ(topLevel("FRMLOGIN"), nullptr);
 }
 
+TEST_F(StartupRun, InstallationSettingsFileThatIsMissingOrWrongIsNamed) {
+  // No server is needed: start-up ends before it connects.
+  const QString install = QDir(dir_.path()).filePath("ZemraInstall.ini");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"missing", [&] { QFile::remove(install); }, "is missing."},
+      {"empty", [&] { QFile f(install); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); },
+       "is empty."},
+      {"a folder, not a file", [&] { QFile::remove(install); QDir(dir_.path()).mkdir("ZemraInstall.ini"); },
+       "cannot be read"},
+      {"no servers", [&] { QFile f(install); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); f.write("[Accounts]\r\nHostedUser=admin\r\n"); },
+       "names no database server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(install).removeRecursively();
+    test::writeInstallSettings(dir_.path(), "local");
+    c.make();
+    writeVelmarch(dir_.path(), "MYSQL", "999");
+    Dialogs::reset();
+    shell::session().reset();
+    shell::session().setProgramFolder(dir_.path());
+    EXPECT_FALSE(shell::startProgram());
+    const QStringList texts = Dialogs::shownTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(" / ").toStdString();
+    EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(install))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(c.says)) << texts[0].toStdString();
+    EXPECT_EQ(texts[1], "Error in connecting to database!!");
+    EXPECT_TRUE(Dialogs::programEnded());
+    EXPECT_FALSE(shell::mainConnection().isOpen());
+  }
+}
+
 TEST(StartupDb, ReachesSignInWithTitleAddressAndVersion) {
   ZEMRA_REQUIRE_DB();
   test::TestDatabase db;
@@ -326,4 +366,29 @@ TEST(InstitutionAddress, SecondLineDotMeansNone) {
   EXPECT_EQ(shell::institutionAddress("Line one", "."), "Line one");
   EXPECT_EQ(shell::institutionAddress("Line one", ""), "Line one");
   EXPECT_EQ(shell::institutionAddress("Line one", "Two"), "Line one Two");
+}
+
+TEST(InstallSettingsFile, DemoScriptWritesItForTheOwnerOnly) {
+  // Written over an older copy that every user could read, under a umask that
+  // leaves new files readable by all.
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("ZemraInstall.ini");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+  QProcess p;
+  p.start("bash", {"-c", "umask 022 && \"$0\" 33999 \"$1\"", ZEMRA_SOURCE_DIR "/scripts/install-settings", path});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QFile::Permissions mode = QFile::permissions(path);
+  EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner));
+  const shell::InstallSettings s = shell::InstallSettings::load(path);
+  EXPECT_TRUE(shell::installSettingsProblem(path).isEmpty()) << shell::installSettingsProblem(path).toStdString();
+  EXPECT_EQ(s.port(), 33999);
+  EXPECT_FALSE(s.hostedPassword().isEmpty());
 }

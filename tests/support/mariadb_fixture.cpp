@@ -194,6 +194,11 @@ void writeInstallSettings(const QString& folder, const QString& stem999) {
   QString text = readText(QStringLiteral(ZEMRA_SOURCE_DIR) + "/config/ZemraInstall.ini");
   setServerKey(text, QStringLiteral("Port"), env("ZEMRA_TEST_DB_PORT"));
   setServerKey(text, QStringLiteral("Socket"), env("ZEMRA_TEST_DB_SOCKET"));
+  // A server reached by its socket only (support/other_server.h) is "localhost".
+  if (!env("ZEMRA_TEST_DB_HOST").isEmpty()) {
+    setServerKey(text, QStringLiteral("Hosted"), env("ZEMRA_TEST_DB_HOST"));
+    setServerKey(text, QStringLiteral("Fixed"), env("ZEMRA_TEST_DB_HOST"));
+  }
   text.replace(QRegularExpression("(?m)^Row999=.*$"),
                "Row999=999||root|" + stem999 + "|||d:\\|Local\r");
   QFile f(QDir(folder).filePath("ZemraInstall.ini"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -194,6 +195,33 @@ TEST_F(CloudUploadWindowTest, MissingMresultStopsTheRunWithAWarning) {
   EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(" -1")) << Dialogs::shownTexts()[0].toStdString();
   EXPECT_TRUE(recordedArgs().isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(CloudUploadWindowTest, AFilePathThatIsNotThereIsRefusedNotCreated) {
+  writeMresult();
+  const QString missing = work_.path() + "/NO SUCH FOLDER";
+  text(0)->setText(missing);
+  text(1)->setText(officeDir());
+  text(2)->setText("20231");
+  QTest::mouseClick(button("cmdupdate"), Qt::LeftButton);
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_FALSE(QFileInfo::exists(missing + "/UPLOADED"));
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_NE(Dialogs::shownTexts()[0], "Uploading completed!!");
+  EXPECT_TRUE(Dialogs::shownTexts()[0].contains("Path not found")) << Dialogs::shownTexts()[0].toStdString();
+  EXPECT_TRUE(recordedArgs().isEmpty());
+}
+
+TEST_F(CloudUploadWindowTest, TimeLimitThatIsNotANumberKeepsTheDefault) {
+  const struct {
+    const char* value;
+    int seconds;
+  } cases[] = {{"45", 45}, {"ten", 600}, {"", 600}, {"0", 600}, {"-5", 600}, {"12abc", 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    test::setInstallValue("Cloud", "TimeoutSeconds", c.value);
+    EXPECT_EQ(transfers::cloudClient().timeoutSeconds, c.seconds);
+  }
 }
 
 TEST_F(CloudUploadWindowTest, BoxesRefuseBlanksTypeUpperCaseAndMoveOnEnter) {

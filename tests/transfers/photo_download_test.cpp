@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/net/ftp_download.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/window_registry.h"
@@ -170,6 +171,48 @@ TEST_F(PhotoDownloadWindowTest, FetchesTheMissingPhotosOfTheRangeNamedByRegistra
   run({"BSC1", "101", "102", "R01", "R99"});
   EXPECT_EQ(log().count("226"), 0) << log().toStdString();
   EXPECT_TRUE(log().contains("Error:     550"));
+}
+
+TEST_F(PhotoDownloadWindowTest, EachStateOfATransferIsLoggedAsItPasses) {
+  serve("student_photos/bsc/a1.jpg", "photo R01");
+  db_->exec("insert into student (fregno, fdegree, fcollcode, fexamno, fname, fphotopath) values "
+            "('R01', 'BSC1', '101', 'A', 'ONE', 'student_photos/bsc/a1.jpg'),"
+            "('R02', 'BSC1', '101', 'A', 'TWO', 'student_photos/bsc/gone.jpg')");
+  run({"BSC1", "101", "101", "R01", "R02"});
+  win_->findChild<net::FtpTransfer*>("inetFTP")->waitUntilIdle();
+  QStringList lines = log().split(QChar(0x0a));
+  ASSERT_GE(lines.size(), 2) << log().toStdString();
+  EXPECT_EQ(lines.takeFirst(), "Working");
+  const QStringList fetched = {"Resolving Host", "Host Resolved", "Connecting", "Connected", "Requesting",
+                               "Request Sent", "Receiving Response", "Response Received", "Disconnecting",
+                               "Disconnected"};
+  ASSERT_GE(lines.size(), fetched.size() + 1) << log().toStdString();
+  EXPECT_EQ(lines.mid(0, fetched.size()), fetched) << log().toStdString();
+  EXPECT_TRUE(lines[fetched.size()].startsWith("226")) << log().toStdString();
+  // The missing photo: the states it reached, then its error.
+  const QStringList failed = lines.mid(fetched.size() + 1);
+  ASSERT_FALSE(failed.isEmpty());
+  EXPECT_EQ(failed.first(), "Resolving Host") << log().toStdString();
+  EXPECT_TRUE(failed.contains("Connected")) << log().toStdString();
+  EXPECT_FALSE(failed.contains("Response Received")) << log().toStdString();
+  EXPECT_TRUE(log().contains("Error:     550")) << log().toStdString();
+}
+
+TEST_F(PhotoDownloadWindowTest, APhotoFolderMadeInAnotherCaseIsTheOneFilled) {
+  // The office made "Photos" (as Rename Photos names it); no second folder.
+  serve("student_photos/bsc/a1.jpg", "photo R01 on the server");
+  serve("student_photos/bsc/a2.jpg", "photo R02");
+  db_->exec("insert into student (fregno, fdegree, fcollcode, fexamno, fname, fphotopath) values "
+            "('R01', 'BSC1', '101', 'A', 'ONE', 'student_photos/bsc/a1.jpg'),"
+            "('R02', 'BSC1', '101', 'A', 'TWO', 'student_photos/bsc/a2.jpg')");
+  const QString made = shell::session().programPath("Photos");
+  QDir().mkpath(made);
+  writeFile(made + "/R01.jpg", "photo R01 kept");
+  run({"BSC1", "101", "101", "R01", "R02"});
+  win_->findChild<net::FtpTransfer*>("inetFTP")->waitUntilIdle();
+  EXPECT_EQ(QDir(shell::session().programFolder()).entryList({"photos"}, QDir::Dirs), QStringList{"Photos"});
+  EXPECT_EQ(readFile(made + "/R01.jpg"), "photo R01 kept");  // present: not fetched again
+  EXPECT_EQ(readFile(made + "/R02.jpg"), "photo R02");
 }
 
 TEST_F(PhotoDownloadWindowTest, EmptyBoxesSelectOnlyEmptyCodesAndTheWindowComesBack) {

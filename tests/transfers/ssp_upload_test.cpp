@@ -13,6 +13,7 @@
 #include "shell/pipe_file.h"
 #include "shell/session.h"
 #include "support/dbf_fixture.h"
+#include "support/other_server.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -247,6 +248,59 @@ TEST_F(SspUploadTest, BoxesTakeUpperCaseWithoutSpacesAndWalkWithEnter) {
   EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>("cmdupdate"));
   EXPECT_EQ(box(w, 6)->maxLength(), 4);
   EXPECT_EQ(box(w, 6)->toolTip(), "Type UG or PG");
+}
+
+TEST_F(SspUploadTest, MarksThatAreNotNumbersAreNamedAtTheEnd) {
+  // S3's total in RESULTA reads "1O" (a letter O): read as empty, and said so.
+  QFile result(office_.path() + "/RESULTA.DBF");
+  ASSERT_TRUE(result.open(QIODevice::ReadWrite));
+  const int header = 32 + 32 * 5 + 1, record = 1 + 5 + 8 + 1 + 5 + 5;
+  ASSERT_TRUE(result.seek(header + record + 1 + 5 + 8 + 1 + 5));
+  result.write("   1O");
+  result.close();
+  QWidget* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  generate(w, {"BA1", "D", "S1", "S7", "2025", office_.path(), "ug"});
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 2) << shown.join(" / ").toStdString();
+  EXPECT_EQ(shown[0], "Updation Successful");
+  EXPECT_TRUE(shown[1].contains("RESULTA#DBF, field FTOTMARKS: 1 record(s)")) << shown[1].toStdString();
+}
+
+// The same upload on a server that refuses client-side loads: the earlier
+// rows stay as they were, and the run ends with the server's error.
+class SspUploadRefusedLoadTest : public SspUploadTest {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<test::OtherServer>(test::OtherServer::RefusingLoads);
+    if (!server_->given()) GTEST_SKIP() << "no server refusing loads (run the tests with scripts/test)";
+    SspUploadTest::SetUp();
+  }
+  void TearDown() override {
+    SspUploadTest::TearDown();
+    server_.reset();
+  }
+  std::unique_ptr<test::OtherServer> server_;
+};
+
+TEST_F(SspUploadRefusedLoadTest, ARefusedLoadLeavesTheEarlierRows) {
+  db_->exec(QString("insert into tarnova3_comexam.ssp_univ_marks(funivcode, fdegree, fcollcode,"
+                    " University_Registration_Number, Student_Name, Previous_Year_Course_Year, finserted) values"
+                    " ('%1','BA1','K2','S1','EARLIER','1',null), ('%1','BA1','K1','S2','EARLIER TOO','1',null)")
+               .arg(code_));
+  QWidget* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  generate(w, {"BA1", "D", "S1", "S7", "2025", office_.path(), "ug"});
+  const QStringList shown = messages();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_NE(shown[0], "Updation Successful");
+  EXPECT_TRUE(shown[0].contains("local infile")) << shown[0].toStdString();  // the server's refusal, in its words
+  const auto rows = db_->rows(QString("select University_Registration_Number, Student_Name"
+                                      " from tarnova3_comexam.ssp_univ_marks where funivcode = '%1' order by 1")
+                                  .arg(code_));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], QStringList({"S1", "EARLIER"}));
+  EXPECT_EQ(rows[1], QStringList({"S2", "EARLIER TOO"}));
 }
 
 }  // namespace

@@ -247,17 +247,29 @@ std::string textOf(const FieldValue& v) {
 }
 
 // Parses a number field's text (already trimmed); false when it is not one.
+// A dBASE number is an optional sign, digits and an optional decimal point with
+// digits after it; nothing else ("1O", "12abc", "0x7E", "1e3") is read as one.
 bool parseNumber(const char* p, int n, int decimals, FieldValue& out) {
   char buf[64];
   if (n <= 0 || n >= static_cast<int>(sizeof buf)) return false;
+  int i = 0;
+  const bool sign = p[0] == '-' || p[0] == '+';
+  if (sign) ++i;
+  int digits = 0, point = -1;
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && point < 0) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
   std::memcpy(buf, p, n);
   buf[n] = '\0';
-  bool plainInteger = decimals == 0 && n <= 18;
-  for (int i = 0; i < n && plainInteger; ++i) {
-    const char c = buf[i];
-    if (!((c >= '0' && c <= '9') || (i == 0 && (c == '-' || c == '+')))) plainInteger = false;
-  }
-  if (plainInteger && !(n == 1 && (buf[0] == '-' || buf[0] == '+'))) {
+  if (decimals == 0 && point < 0 && digits <= 18) {
     out.kind = FieldValue::Integer;
     out.integer = std::strtoll(buf, nullptr, 10);
     return true;
@@ -268,6 +280,17 @@ bool parseNumber(const char* p, int n, int decimals, FieldValue& out) {
   out.kind = FieldValue::Real;
   out.real = d;
   return true;
+}
+
+// A date field's eight digits as a real calendar date.
+bool isCalendarDate(const char* p) {
+  const int y = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+  const int m = (p[4] - '0') * 10 + (p[5] - '0');
+  const int d = (p[6] - '0') * 10 + (p[7] - '0');
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
 QString fieldLabel(const FieldDef& f) { return QString::fromLatin1(f.name); }
@@ -328,6 +351,19 @@ DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName)
                     .arg(displayName_)
                     .arg(announced)
                     .arg(qMax<qint64>(0, present)));
+  }
+  // More bytes than the records announced (beyond the end-of-file mark): the
+  // records are out of step with the header, and reading them would give
+  // shifted values. Refused as the other damage of that kind is.
+  if (info.size() > expected + 1) {
+    const int announced = dbf(handle_)->nRecords;
+    DBFClose(dbf(handle_));
+    handle_ = nullptr;
+    throw Error(QStringLiteral("%1 ('%2': its header announces %3 records of %4 bytes, the file is %5 bytes long.)")
+                    .arg(QString::fromLatin1(kDamagedIndexMessage), displayName_)
+                    .arg(announced)
+                    .arg(recordLength_)
+                    .arg(info.size()));
   }
 }
 
@@ -405,7 +441,7 @@ void DbfFile::close() {
   if (!written) throw Error(QStringLiteral("Could not write '%1'.").arg(displayName_));
 }
 
-void DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
+bool DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
   const char* p = record + f.offset;
   int n = f.width;
   out.kind = FieldValue::Null;
@@ -414,47 +450,51 @@ void DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
     case 'F': {
       while (n > 0 && isBlank(p[n - 1])) --n;
       while (n > 0 && isBlank(*p)) ++p, --n;
-      if (n == 0 || *p == '*') return;
-      if (!parseNumber(p, n, f.decimals, out)) out.kind = FieldValue::Null;
-      return;
+      // Blank, or filled with "*" where dBASE could not fit the number: empty.
+      if (n == 0 || *p == '*') return true;
+      if (parseNumber(p, n, f.decimals, out)) return true;
+      out.kind = FieldValue::Null;
+      return false;
     }
     case 'D': {
-      if (n < 8) return;
-      bool digits = true, zero = true;
+      if (n < 8) return true;
+      bool digits = true, zero = true, blank = true;
       for (int i = 0; i < 8; ++i) {
         digits = digits && p[i] >= '0' && p[i] <= '9';
         zero = zero && p[i] == '0';
+        blank = blank && isBlank(p[i]);
       }
-      if (!digits || zero) return;
+      if (blank || zero) return true;
+      if (!digits || !isCalendarDate(p)) return false;
       out.kind = FieldValue::Text;
       out.text.assign(p, 4);
       out.text.push_back('-');
       out.text.append(p + 4, 2);
       out.text.push_back('-');
       out.text.append(p + 6, 2);
-      return;
+      return true;
     }
     case 'L': {
-      if (n < 1) return;
+      if (n < 1) return true;
       switch (*p) {
         case 'T': case 't': case 'Y': case 'y':
           out.kind = FieldValue::Text;
           out.text = "True";
-          return;
+          return true;
         case 'F': case 'f': case 'N': case 'n':
           out.kind = FieldValue::Text;
           out.text = "False";
-          return;
+          return true;
         default:
-          return;
+          return true;
       }
     }
     default: {
       while (n > 0 && isBlank(p[n - 1])) --n;
-      if (n == 0) return;
+      if (n == 0) return true;
       out.kind = FieldValue::Text;
       appendUtf8(p, n, out.text);
-      return;
+      return true;
     }
   }
 }

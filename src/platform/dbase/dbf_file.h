@@ -80,8 +80,10 @@ class DbfFile {
   // destructor closes too (without throwing).
   void close();
 
-  // Decodes field f of a raw record.
-  static void decode(const FieldDef& f, const char* record, FieldValue& out);
+  // Decodes field f of a raw record. False when the field holds something that
+  // is not a value of its type (a number field with "12abc", a date field with
+  // "20241399"): out is then NULL, never another number or an impossible date.
+  static bool decode(const FieldDef& f, const char* record, FieldValue& out);
   // Encodes a value into field f of a raw record. Throws Error with a clear
   // message when the value does not fit the field's type or width.
   void encode(const FieldDef& f, const FieldValue& value, char* record) const;

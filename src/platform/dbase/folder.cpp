@@ -169,6 +169,10 @@ Cursor Folder::select(const QString& sql, const QVariantList& params) {
   return Cursor(engine_, stmt, prepared, params);
 }
 
+QList<UnreadableValue> Folder::unreadableValues() const {
+  return engine_ ? engine_->unreadable().values() : QList<UnreadableValue>{};
+}
+
 qint64 Folder::exec(const QString& sql, const QVariantList& params) {
   if (!engine_) throw Error(QStringLiteral("The folder is not open."));
   return engine_->exec(sql, params);

@@ -21,6 +21,10 @@
 //   - Multi-table updates use SQLite's "update T set c = ... from U where ...".
 //   - "drop table X" deletes the table's file.
 //
+// A number field holds an optional sign, digits and an optional decimal point;
+// a date field eight digits of a real date. Anything else in such a field is
+// read as NULL and counted (unreadableValues()).
+//
 // Values, as the office's provider gives them: text without trailing blanks
 // (leading blanks kept) compared case-insensitively; an empty field as NULL;
 // logical fields as "True"/"False"; dates as text "yyyy-mm-dd"; numbers as
@@ -50,6 +54,7 @@
 //     dBASE header, gives "'X#DBF' is damaged: ..." / "'X#DBF' is not a dBASE
 //     table or its header is damaged.".
 #include "platform/dbase/error.h"
+#include "platform/dbase/unreadable_values.h"
 
 #include <QString>
 #include <QStringList>
@@ -137,6 +142,11 @@ class Folder {
   // Runs update / insert / delete / "select ... into" / "drop table"; returns
   // the rows changed (written, for "select ... into"; 0 for "drop table").
   qint64 exec(const QString& sql, const QVariantList& params = {});
+
+  // Fields read so far whose value was not one of their type and was read as
+  // empty (table, field, records); unreadableValuesNote() words them for the
+  // end of a run.
+  QList<UnreadableValue> unreadableValues() const;
 
  private:
   std::shared_ptr<FolderEngine> engine_;

@@ -339,6 +339,21 @@ void FolderEngine::load(const QString& fileName) {
     params.append(QStringLiteral("?"));
   }
   if (columns.isEmpty()) throw Error(QStringLiteral("'%1' has no fields.").arg(displayNameOf(fileName)));
+  // A field may be called ROWID (or OID): the record number is then reached by
+  // an alias that no field takes, so it never reads or writes that field.
+  t.rowidName.clear();
+  for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+    const bool taken = std::any_of(t.fields.begin(), t.fields.end(), [&](const FieldDef& f) {
+      return f.isColumn() && QString::fromLatin1(f.name).compare(QLatin1String(alias), Qt::CaseInsensitive) == 0;
+    });
+    if (!taken) {
+      t.rowidName = QString::fromLatin1(alias);
+      break;
+    }
+  }
+  if (t.rowidName.isEmpty())
+    throw Error(QStringLiteral("'%1' has fields named ROWID, _ROWID_ and OID together; it cannot be read.")
+                    .arg(displayNameOf(fileName)));
 
   const QString table = quoted(t.sqlName);
   run("SAVEPOINT zload");
@@ -348,13 +363,14 @@ void FolderEngine::load(const QString& fileName) {
     // A rowid is the record number + 1, so a changed row finds its record.
     QStringList names;
     for (int fi : t.columnFields) names.append(quoted(QString::fromLatin1(t.fields[fi].name)));
-    const QByteArray ins = QStringLiteral("INSERT INTO %1(rowid,%2) VALUES (?,%3)")
-                               .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(',')))
+    const QByteArray ins = QStringLiteral("INSERT INTO %1(%2,%3) VALUES (?,%4)")
+                               .arg(table, t.rowidName, names.join(QLatin1Char(',')), params.join(QLatin1Char(',')))
                                .toUtf8();
     Statement insert;
     if (sqlite3_prepare_v2(db_, ins.constData(), -1, &insert.stmt, nullptr) != SQLITE_OK) fail(lastError());
     const int nColumns = int(t.columnFields.size());
     std::vector<FieldValue> values(nColumns);
+    std::vector<qint64> unreadable(nColumns, 0);
     const int records = file.recordCount();
     for (int r = 0; r < records; ++r) {
       const char* rec = file.record(r);
@@ -363,7 +379,7 @@ void FolderEngine::load(const QString& fileName) {
       for (int c = 0; c < nColumns; ++c) {
         const FieldDef& f = t.fields[t.columnFields[c]];
         if (bindRaw(insert.stmt, c + 2, f, rec)) continue;
-        DbfFile::decode(f, rec, values[c]);
+        if (!DbfFile::decode(f, rec, values[c])) ++unreadable[c];
         bindValue(insert.stmt, c + 2, values[c]);
       }
       if (sqlite3_step(insert.stmt) != SQLITE_DONE) fail(lastError());
@@ -371,6 +387,8 @@ void FolderEngine::load(const QString& fileName) {
       ++t.rows;
     }
     run("RELEASE zload");
+    for (int c = 0; c < nColumns; ++c)
+      unreadable_.note(displayNameOf(fileName), t.fields[t.columnFields[c]].name, unreadable[c]);
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK TO zload; RELEASE zload", nullptr, nullptr, nullptr);
     throw;
@@ -514,7 +532,7 @@ void FolderEngine::createIndex(Table& table, const QStringList& columns) {
   table.indexes.insert(key);
   QStringList quotedColumns;
   for (const QString& c : columns) quotedColumns.append(quoted(c));
-  const QString name = QStringLiteral("zx_%1_%2").arg(table.sqlName, QString(key).replace(QLatin1Char(','), QLatin1Char('_')));
+  const QString name = QStringLiteral("zx/%1/%2").arg(table.sqlName, QString(key).replace(QLatin1Char(','), QLatin1Char('_')));
   const QByteArray ddl = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
                              .arg(quoted(name), quoted(table.sqlName), quotedColumns.join(QLatin1Char(',')))
                              .toUtf8();
@@ -549,7 +567,7 @@ std::unique_ptr<TableScan> FolderEngine::plainScan(const QString& sqlIn, const Q
   if (tables_.contains(plain->table.toUpper())) return nullptr;
   const QString file = fileFor(plain->table);
   if (file.isEmpty() || tables_.contains(sqlNameFor(file).toUpper())) return nullptr;
-  auto scan = std::make_unique<TableScan>(QDir(dir_).filePath(file), displayNameOf(file), plain->columns);
+  auto scan = std::make_unique<TableScan>(QDir(dir_).filePath(file), displayNameOf(file), plain->columns, &unreadable_);
   if (!scan->valid()) return nullptr;
   return scan;
 }
@@ -564,7 +582,8 @@ std::unique_ptr<TableScan> FolderEngine::plainScan(const QString& sqlIn, const Q
 sqlite3_stmt* FolderEngine::store(sqlite3_stmt* stmt, QString* table, qint64* rows) {
   dropLeftStored();
   const int n = sqlite3_column_count(stmt);
-  const QString name = QStringLiteral("zemra_rows_%1").arg(++storedSerial_);
+  // A '/' is never part of a file name, so no table of the folder takes the name.
+  const QString name = QStringLiteral("\"zemra/rows/%1\"").arg(++storedSerial_);
   QStringList columns, marks;
   for (int i = 0; i < n; ++i) {
     columns.append(QStringLiteral("c%1").arg(i));
@@ -788,7 +807,8 @@ void FolderEngine::writeBack() {
 
     Statement read;
     const QByteArray readSql =
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnNames.join(QLatin1Char(',')), quoted(t.sqlName)).toUtf8();
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(columnNames.join(QLatin1Char(',')), quoted(t.sqlName), t.rowidName).toUtf8();
     if (sqlite3_prepare_v2(db_, readSql.constData(), -1, &read.stmt, nullptr) != SQLITE_OK) fail(lastError());
 
     struct Pending {
@@ -858,7 +878,7 @@ void FolderEngine::writeBack() {
     // the rowids SQLite gave them may be lower; move them, highest first.
     if (!moved.empty()) {
       Statement move;
-      const QByteArray moveSql = QStringLiteral("UPDATE %1 SET rowid = ? WHERE rowid = ?").arg(quoted(t.sqlName)).toUtf8();
+      const QByteArray moveSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted(t.sqlName), t.rowidName).toUtf8();
       if (sqlite3_prepare_v2(db_, moveSql.constData(), -1, &move.stmt, nullptr) != SQLITE_OK) fail(lastError());
       for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
         sqlite3_bind_int64(move.stmt, 1, it->second);
@@ -872,7 +892,8 @@ void FolderEngine::writeBack() {
       for (int c = 0; c < nColumns; ++c) sets.append(columnNames[c] + QStringLiteral(" = ?"));
       Statement refresh;
       const QByteArray refreshSql =
-          QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(t.sqlName), sets.join(QLatin1Char(','))).toUtf8();
+          QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+              .arg(quoted(t.sqlName), sets.join(QLatin1Char(',')), t.rowidName).toUtf8();
       if (sqlite3_prepare_v2(db_, refreshSql.constData(), -1, &refresh.stmt, nullptr) != SQLITE_OK) fail(lastError());
       for (const Pending& p : pending) {
         if (!p.refresh) continue;

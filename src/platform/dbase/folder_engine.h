@@ -3,6 +3,7 @@
 // tables, the folder's file listing, loading, on-demand indexes and the
 // write-back of changed rows. Shared by a Folder and its open cursors.
 #include "platform/dbase/dbf_file.h"
+#include "platform/dbase/unreadable_values.h"
 
 #include <QHash>
 #include <QMap>
@@ -43,6 +44,9 @@ class FolderEngine {
   sqlite3_stmt* store(sqlite3_stmt* stmt, QString* table, qint64* rows);
   void dropStored(const QString& table);
 
+  // Values read as empty because they were not values of their field's type.
+  UnreadableLog& unreadable() { return unreadable_; }
+
   [[noreturn]] void fail(const QString& message);
   QString lastError() const;
 
@@ -55,6 +59,9 @@ class FolderEngine {
     QList<int> columnFields;  // field index of each SQLite column
     qint64 rows = 0;
     QSet<QString> indexes;    // column lists already indexed
+    // SQLite's name for the record number: "rowid", or another of its aliases
+    // when a field of the table is called so.
+    QString rowidName = QStringLiteral("rowid");
   };
   enum Change { Inserted, Updated, Deleted };
 
@@ -86,7 +93,8 @@ class FolderEngine {
   bool tracking_ = false;
   QHash<QString, QMap<qint64, Change>> changes_;
   int storedSerial_ = 0;
-  QStringList storedToDrop_;  // stored rows whose table could not be dropped yet
+  QStringList storedToDrop_;
+  UnreadableLog unreadable_;  // stored rows whose table could not be dropped yet
 };
 
 }  // namespace zemra::dbase

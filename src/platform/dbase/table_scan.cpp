@@ -34,8 +34,9 @@ QVariant textValue(const char* p, int n) {
 
 }  // namespace
 
-TableScan::TableScan(const QString& path, const QString& displayName, const QStringList& columns)
-    : file_(path, false, displayName), records_(file_.recordCount()) {
+TableScan::TableScan(const QString& path, const QString& displayName, const QStringList& columns,
+                     UnreadableLog* unreadable)
+    : file_(path, false, displayName), records_(file_.recordCount()), displayName_(displayName), unreadable_(unreadable) {
   const QList<FieldDef>& all = file_.fields();
   if (columns.isEmpty()) {
     for (const FieldDef& f : all)
@@ -54,6 +55,13 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   }
   if (fields_.empty()) throw Error(QStringLiteral("'%1' has no fields.").arg(displayName));
   for (const FieldDef& f : fields_) names_.append(QString::fromLatin1(f.name));
+  unreadableCount_.assign(fields_.size(), 0);
+  unreadableRecord_.assign(fields_.size(), -1);
+}
+
+TableScan::~TableScan() {
+  if (!unreadable_) return;
+  for (std::size_t c = 0; c < fields_.size(); ++c) unreadable_->note(displayName_, fields_[c].name, unreadableCount_[c]);
 }
 
 bool TableScan::next() {
@@ -91,7 +99,10 @@ QVariant TableScan::value(int column) const {
     default:
       break;
   }
-  DbfFile::decode(f, record_, scratch_);
+  if (!DbfFile::decode(f, record_, scratch_) && unreadableRecord_[std::size_t(column)] != current_) {
+    unreadableRecord_[std::size_t(column)] = current_;  // a value read twice counts once
+    ++unreadableCount_[std::size_t(column)];
+  }
   switch (scratch_.kind) {
     case FieldValue::Null: return {};
     case FieldValue::Integer: return QVariant(qlonglong(scratch_.integer));

@@ -6,6 +6,7 @@
 // Values are the ones the engine would give: the same decoding, deleted
 // records skipped.
 #include "platform/dbase/dbf_file.h"
+#include "platform/dbase/unreadable_values.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,14 @@ namespace zemra::dbase {
 class TableScan {
  public:
   // columns: field names as written (empty: every field that is a column).
-  // Throws Error when the file cannot be opened or read.
-  TableScan(const QString& path, const QString& displayName, const QStringList& columns);
+  // Throws Error when the file cannot be opened or read. Values that are not
+  // values of their field's type are counted in *unreadable (if given) when
+  // the scan ends.
+  TableScan(const QString& path, const QString& displayName, const QStringList& columns,
+            UnreadableLog* unreadable = nullptr);
+  ~TableScan();
+  TableScan(const TableScan&) = delete;
+  TableScan& operator=(const TableScan&) = delete;
   // False when a column named is not a field of the table (the statement is
   // then left to the engine, which reports it).
   bool valid() const { return valid_; }
@@ -39,6 +46,10 @@ class TableScan {
   const char* record_ = nullptr;
   qint64 rowCount_ = -1;
   mutable FieldValue scratch_;
+  QString displayName_;
+  UnreadableLog* unreadable_ = nullptr;
+  mutable std::vector<qint64> unreadableCount_;  // per column
+  mutable std::vector<int> unreadableRecord_;    // last record counted, per column
   bool valid_ = true;
 };
 

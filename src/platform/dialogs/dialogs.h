@@ -37,7 +37,7 @@ class Dialogs {
   static void critical(const QString& text, const QString& title = {});
   static bool askYesNo(const QString& text, const QString& title = {}, Icon icon = Icon::Question,
                        bool defaultNo = false);
-  // Input box; std::nullopt when cancelled (the original system then sees "").
+  // Input box; std::nullopt when cancelled (callers that only read the text take it as "").
   static std::optional<QString> input(const QString& prompt, const QString& title = {},
                                       const QString& defaultText = {});
   static QString openFile(const QString& caption, const QString& dir, const QString& filter);

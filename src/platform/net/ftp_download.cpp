@@ -10,6 +10,7 @@
 
 #if __has_include(<curl/curl.h>)
 #include <curl/curl.h>
+#include <sys/socket.h>
 #define ZEMRA_HAVE_CURL 1
 #endif
 
@@ -36,10 +37,35 @@ struct Sink {
   QFile* file = nullptr;
   bool failed = false;
   QString lastReply;
+  const FtpStateReport* report = nullptr;
+  int state = 0;  // the last state reported
+
+  // Reports the states from the last one up to `to`, each once and in order.
+  void enter(int to) {
+    while (state < to) pass(state + 1);
+  }
+  // Reports one state, skipping those a failed transfer never reached.
+  void pass(int to) {
+    state = to;
+    if (report && *report) (*report)(state);
+  }
 };
+
+// The library has resolved the host and opens the socket it connects with.
+curl_socket_t openSocket(void* user, curlsocktype, struct curl_sockaddr* address) {
+  static_cast<Sink*>(user)->enter(FtpConnecting);
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
+// The connection stands (the login done) and the request goes out.
+int beforeRequest(void* user, char*, char*, int, int) {
+  static_cast<Sink*>(user)->enter(FtpRequestSent);
+  return CURL_PREREQFUNC_OK;
+}
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
+  sink->enter(FtpReceivingResponse);
   const qint64 n = static_cast<qint64>(size * count);
   if (sink->file->write(data, n) != n) {
     sink->failed = true;
@@ -63,7 +89,8 @@ struct CurlGlobal {
 
 }  // namespace
 
-FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, const QString& localPath) {
+FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, const QString& localPath,
+                      const FtpStateReport& report) {
   FtpResult result;
 #ifdef ZEMRA_HAVE_CURL
   static CurlGlobal global;
@@ -75,6 +102,7 @@ FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, co
   }
   Sink sink;
   sink.file = &file;
+  sink.report = &report;
   CURL* curl = curl_easy_init();
   if (!curl) {
     file.remove();
@@ -97,10 +125,19 @@ FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, co
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readReply);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, beforeRequest);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sink);
+  sink.enter(FtpResolvingHost);
   const CURLcode code = curl_easy_perform(curl);
   long reply = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+  if (code == CURLE_OK) sink.enter(FtpResponseReceived);
+  const bool connected = sink.state >= FtpConnected;
+  if (connected) sink.pass(FtpDisconnecting);
   curl_easy_cleanup(curl);
+  if (connected) sink.pass(FtpDisconnected);
   file.close();
   result.responseCode = reply;
   if (code == CURLE_OK && !sink.failed) {
@@ -132,7 +169,12 @@ bool FtpTransfer::startDownload(const FtpEndpoint& endpoint, const QString& remo
   busy_ = true;
   QPointer<FtpTransfer> self(this);
   auto* result = new FtpResult;
-  QThread* worker = QThread::create([=] { *result = ftpDownload(endpoint, remotePath, localPath); });
+  // States reach this object's thread in order, before the result.
+  const FtpStateReport report = [self](int state) {
+    QMetaObject::invokeMethod(
+        self.data(), [self, state] { if (self) emit self->stateChanged(state); }, Qt::QueuedConnection);
+  };
+  QThread* worker = QThread::create([=] { *result = ftpDownload(endpoint, remotePath, localPath, report); });
   connect(worker, &QThread::finished, this, [self, worker, result] {
     worker->deleteLater();
     const FtpResult r = *result;

@@ -8,6 +8,7 @@
 // a message or a log line.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace zemra::net {
 
@@ -27,10 +28,28 @@ struct FtpResult {
 // "ftp://" put in front of the host unless it already begins with it (in any case).
 QString ftpBaseUrl(const QString& host);
 
+// The states a transfer passes through, numbered as the transfer control
+// numbered them; 11 (error) and 12 (response completed) come with the result.
+enum FtpState {
+  FtpResolvingHost = 1,
+  FtpHostResolved = 2,
+  FtpConnecting = 3,
+  FtpConnected = 4,
+  FtpRequesting = 5,
+  FtpRequestSent = 6,
+  FtpReceivingResponse = 7,
+  FtpResponseReceived = 8,
+  FtpDisconnecting = 9,
+  FtpDisconnected = 10,
+};
+// Called, on the thread of the download, as the transfer enters each state.
+using FtpStateReport = std::function<void(int state)>;
+
 // Downloads remotePath (relative to the account's home folder, "/"-separated)
 // into localPath. The file is written under a temporary name and renamed on
 // success, so a failed transfer leaves no partial file at localPath.
-FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, const QString& localPath);
+FtpResult ftpDownload(const FtpEndpoint& endpoint, const QString& remotePath, const QString& localPath,
+                      const FtpStateReport& report = {});
 
 // One download run on a worker thread; finished() is delivered through the
 // event loop of the thread that started it.
@@ -45,6 +64,8 @@ class FtpTransfer : public QObject {
   void waitUntilIdle();
 
  signals:
+  // Each state the transfer enters, in order, before finished().
+  void stateChanged(int state);
   void finished(const zemra::net::FtpResult& result);
 
  private:

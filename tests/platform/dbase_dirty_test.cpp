@@ -1,0 +1,149 @@
+// Office tables with dirty values or field names of their own: a value that is
+// not a number or a date is never read as another one, and a field named like
+// the folder's record number keeps its own values.
+#include "platform/dbase/folder.h"
+#include "support/dbf_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using zemra::dbase::Folder;
+using zemra::test::writeDbf;
+
+namespace {
+
+// Writes a table whose fields are written as text and then retyped in the
+// header, so a number or date field holds exactly the bytes given.
+void writeRaw(const QString& dir, const QString& file, const QList<zemra::test::DbfField>& fields,
+              const QByteArray& types, const QList<QVariantList>& rows) {
+  writeDbf(dir, file, fields, rows);
+  QFile f(QDir(dir).filePath(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  for (int i = 0; i < types.size(); ++i) {
+    f.seek(32 + 32 * i + 11);
+    f.write(types.constData() + i, 1);
+  }
+}
+
+QVariant one(Folder& folder, const QString& sql) {
+  auto c = folder.select(sql);
+  EXPECT_TRUE(c.next()) << sql.toStdString();
+  return c.value(0);
+}
+
+TEST(DbaseDirty, NumbersAndDatesAreReadAsDbaseDefinesThem) {
+  QTemporaryDir dir;
+  writeRaw(dir.path(), "MARKS.DBF", {{"FREGNO", 'C', 4}, {"FMARK", 'C', 5}, {"FAVG", 'C', 6}, {"FDOB", 'C', 8}},
+           "CNND",
+           {{"R1", "1O", "1e3", "20241399"},
+            {"R2", "12abc", "0x7E", "20230229"},
+            {"R3", "0x7E", "12.50", "20240229"},
+            {"R4", " -42", "-.5", "2024AB01"},
+            {"R5", "1e3", "+3", "        "},
+            {"R6", "", "", "00000000"}});
+  // FAVG is declared with two decimals.
+  {
+    QFile f(QDir(dir.path()).filePath("MARKS.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(32 + 32 * 2 + 17);
+    f.write("\x02", 1);
+  }
+  struct Case {
+    const char* regno;
+    QVariant mark, avg, dob;
+  };
+  const QVariant null;
+  const Case cases[] = {
+      {"R1", null, null, null},
+      {"R2", null, null, null},
+      {"R3", null, 12.5, "2024-02-29"},
+      {"R4", qlonglong(-42), -0.5, null},
+      {"R5", null, 3.0, null},
+      {"R6", null, null, null},
+  };
+  // The same values from a plain read of the file and from the SQL engine.
+  for (const char* sql : {"select fregno, fmark, favg, fdob from marks",
+                          "select fregno, fmark, favg, fdob from marks where fregno <> '' order by fregno"}) {
+    SCOPED_TRACE(sql);
+    Folder folder;
+    ASSERT_TRUE(folder.open(dir.path(), nullptr));
+    auto c = folder.select(sql);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.regno);
+      ASSERT_TRUE(c.next());
+      EXPECT_EQ(c.text(0), k.regno);
+      EXPECT_EQ(c.value(1), k.mark) << c.text(1).toStdString();
+      EXPECT_EQ(c.value(2), k.avg) << c.text(2).toStdString();
+      EXPECT_EQ(c.value(3), k.dob) << c.text(3).toStdString();
+    }
+    EXPECT_FALSE(c.next());
+    c = {};
+    // Each field with such values is named once, with its number of records.
+    const auto unreadable = folder.unreadableValues();
+    ASSERT_EQ(unreadable.size(), 3);
+    EXPECT_EQ(unreadable[0].table, "MARKS#DBF");
+    EXPECT_EQ(unreadable[0].field, "FAVG");
+    EXPECT_EQ(unreadable[0].records, 2);
+    EXPECT_EQ(unreadable[1].field, "FDOB");
+    EXPECT_EQ(unreadable[1].records, 3);
+    EXPECT_EQ(unreadable[2].field, "FMARK");
+    EXPECT_EQ(unreadable[2].records, 4);
+    EXPECT_TRUE(zemra::dbase::unreadableValuesNote(unreadable).contains("MARKS#DBF, field FMARK: 4 record(s)"));
+  }
+  // A clean table leaves nothing to say.
+  writeDbf(dir.path(), "CLEAN.DBF", {{"FMARK", 'N', 3}, {"FDOB", 'D'}}, {{7, QDate(2024, 2, 29)}});
+  Folder folder;
+  ASSERT_TRUE(folder.open(dir.path(), nullptr));
+  EXPECT_EQ(one(folder, "select fmark from clean where fdob = '2024-02-29'"), qlonglong(7));
+  EXPECT_TRUE(folder.unreadableValues().isEmpty());
+  EXPECT_TRUE(zemra::dbase::unreadableValuesNote(folder.unreadableValues()).isEmpty());
+}
+
+TEST(DbaseDirty, FieldsNamedLikeTheRecordNumberKeepTheirValues) {
+  QTemporaryDir dir;
+  writeDbf(dir.path(), "ROWS.DBF", {{"ROWID", 'N', 4}, {"NAME", 'C', 4}}, {{9, "A"}, {8, "B"}, {7, "C"}});
+  writeDbf(dir.path(), "ALIASES.DBF", {{"ROWID", 'C', 2}, {"OID", 'C', 2}, {"NAME", 'C', 4}},
+           {{"r1", "o1", "A"}, {"r2", "o2", "B"}});
+  {
+    Folder folder;
+    ASSERT_TRUE(folder.open(dir.path(), nullptr));
+    EXPECT_EQ(one(folder, "select rowid from rows where name = 'A'"), qlonglong(9));
+    EXPECT_EQ(one(folder, "select name from rows where rowid = 8"), "B");
+    // The update names the field ROWID: it changes the record whose field is 7.
+    EXPECT_EQ(folder.exec("update rows set name = 'Z' where rowid = 7"), 1);
+    EXPECT_EQ(folder.exec("update rows set rowid = 5 where name = 'A'"), 1);
+    EXPECT_EQ(folder.exec("update aliases set name = 'Y' where oid = 'o2'"), 1);
+    EXPECT_EQ(folder.exec("delete from aliases where rowid = 'r1'"), 1);
+  }
+  Folder fresh;
+  ASSERT_TRUE(fresh.open(dir.path(), nullptr));
+  auto c = fresh.select("select rowid, name from rows");
+  QStringList rows;
+  while (c.next()) rows.append(c.text(0) + "|" + c.text(1));
+  EXPECT_EQ(rows, QStringList({"5|A", "8|B", "7|Z"}));
+  auto a = fresh.select("select rowid, oid, name from aliases");
+  QStringList aliases;
+  while (a.next()) aliases.append(a.text(0) + "|" + a.text(1) + "|" + a.text(2));
+  EXPECT_EQ(aliases, QStringList({"r2|o2|Y"}));
+}
+
+// Tables whose names the folder could take for its own work tables or
+// indexes are read as the tables they are.
+TEST(DbaseDirty, TablesNamedLikeInternalNamesAreTheirOwn) {
+  QTemporaryDir dir;
+  writeDbf(dir.path(), "ZEMRA_ROWS_1.DBF", {{"V", 'C', 4}}, {{"own"}});
+  QList<QVariantList> many;
+  for (int i = 0; i < 1200; ++i) many.append(QVariantList{i});
+  writeDbf(dir.path(), "BIG.DBF", {{"K", 'N', 5}}, many);
+  writeDbf(dir.path(), "ZX_BIG_K.DBF", {{"K", 'N', 5}}, {{1}});
+  Folder folder;
+  ASSERT_TRUE(folder.open(dir.path(), nullptr));
+  auto counted = folder.select("select k from big where k > 1100");
+  EXPECT_EQ(counted.rowCount(), 99);  // rows kept in a work table while the cursor is open
+  EXPECT_EQ(one(folder, "select v from zemra_rows_1 where v <> ''"), "own");
+  EXPECT_EQ(one(folder, "select count(*) from big, zx_big_k where big.k = zx_big_k.k"), qlonglong(1));
+}
+
+}  // namespace
