@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "import_fixture.h"
+#include "support/other_server.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -248,14 +249,13 @@ TEST_F(ImportPostOfficeTest, TheWholeDateFieldIsReadAndNoPaymentIsLostWithoutTra
   EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
 }
 
-TEST_F(ImportPostOfficeTest, ARefusedLoadKeepsTheLastImportsPayments) {
+class ImportPostOfficeRefusedLoadTest : public test::OnRefusingServer<ImportPostOfficeTest> {};
+
+TEST_F(ImportPostOfficeRefusedLoadTest, ARefusedLoadKeepsTheLastImportsPayments) {
   db_->exec("insert into tmppostoffice (frefno, fregno, fupdated) values ('3999', 'OLD', 'F')");
   db_->exec("insert into dctran (fappno, fpaytype) values ('3001', 'POSTOFFICE')");
   paymentFile({kHeader, "3001,R1,100,9845,A,PO,15/05/2024,S1"});
-  {
-    const test::LocalLoadsRefused refused(*db_);
-    runKind(10);
-  }
+  runKind(10);
   EXPECT_EQ(rows("select frefno, fregno from tmppostoffice"), QStringList({"3999 OLD"}));
   EXPECT_EQ(rows("select fappno, ifnull(fpaystatus,'-') from dctran"), QStringList({"3001 -"}));
   EXPECT_FALSE(messages().contains("Updated Successfully"));

@@ -52,19 +52,6 @@ class TestDatabase {
   QTemporaryDir dir_;
 };
 
-// While it lives, the test server refuses client-side bulk loads (LOAD DATA
-// LOCAL), as a server configured without them does; restored when it ends.
-class LocalLoadsRefused {
- public:
-  explicit LocalLoadsRefused(const TestDatabase& db) : db_(db) { db_.exec("set global local_infile = 0"); }
-  ~LocalLoadsRefused() { db_.exec("set global local_infile = 1"); }
-  LocalLoadsRefused(const LocalLoadsRefused&) = delete;
-  LocalLoadsRefused& operator=(const LocalLoadsRefused&) = delete;
-
- private:
-  const TestDatabase& db_;
-};
-
 // Splits a file of SQL statements at ";" line ends.
 QStringList splitStatements(const QString& text);
 // Writes the installation settings for the test server into a folder; row 999

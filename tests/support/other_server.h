@@ -11,6 +11,8 @@
 // back when it goes.
 #include <QByteArray>
 #include <QString>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace zemra::test {
 
@@ -43,6 +45,26 @@ class StoppedServer {
 
  private:
   qint64 pid_ = 0;
+};
+
+// A fixture of the tests whose database lives on the server that refuses
+// client-side loads: the fixture's database is made there, and the test is
+// skipped when scripts/test did not start that server.
+template <class Fixture>
+class OnRefusingServer : public Fixture {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<OtherServer>(OtherServer::RefusingLoads);
+    if (!server_->given()) GTEST_SKIP() << "no server refusing loads (run the tests with scripts/test)";
+    Fixture::SetUp();
+  }
+  void TearDown() override {
+    Fixture::TearDown();
+    server_.reset();
+  }
+
+ private:
+  std::unique_ptr<OtherServer> server_;
 };
 
 }  // namespace zemra::test

@@ -269,19 +269,7 @@ TEST_F(SspUploadTest, MarksThatAreNotNumbersAreNamedAtTheEnd) {
 
 // The same upload on a server that refuses client-side loads: the earlier
 // rows stay as they were, and the run ends with the server's error.
-class SspUploadRefusedLoadTest : public SspUploadTest {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<test::OtherServer>(test::OtherServer::RefusingLoads);
-    if (!server_->given()) GTEST_SKIP() << "no server refusing loads (run the tests with scripts/test)";
-    SspUploadTest::SetUp();
-  }
-  void TearDown() override {
-    SspUploadTest::TearDown();
-    server_.reset();
-  }
-  std::unique_ptr<test::OtherServer> server_;
-};
+class SspUploadRefusedLoadTest : public test::OnRefusingServer<SspUploadTest> {};
 
 TEST_F(SspUploadRefusedLoadTest, ARefusedLoadLeavesTheEarlierRows) {
   db_->exec(QString("insert into tarnova3_comexam.ssp_univ_marks(funivcode, fdegree, fcollcode,"

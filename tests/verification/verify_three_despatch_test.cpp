@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 #include "support/dbf_fixture.h"
+#include "support/other_server.h"
 #include "verification/despatch_upload.h"
 #include "verification/verify_three_window.h"
 #include "verify_one_fixture.h"
@@ -114,15 +115,14 @@ TEST_F(DespatchUploadTest, TheReceiptTableIsFoundInAnyLetterCase) {
   EXPECT_EQ(despatch().front(), QStringList({"Q1", "123", "B1", "2026-03-01", "12", "3"}));
 }
 
-TEST_F(DespatchUploadTest, ARefusedLoadLeavesTheWorkTableAndTheBundlesAsTheyWere) {
+class DespatchUploadRefusedLoadTest : public test::OnRefusingServer<DespatchUploadTest> {};
+
+TEST_F(DespatchUploadRefusedLoadTest, ARefusedLoadLeavesTheWorkTableAndTheBundlesAsTheyWere) {
   db_->exec("insert into tmpabrec (fqpcode, fcollcode, fbundleno) values ('OLD', 'C1', 'B0')");
   const auto before = despatch();
   writeAbrec({{"Q1", "0123", QDate(2026, 3, 1), "B1", "12", "3"}});
   Dialogs::queueAnswer(Answer::Ok);
-  {
-    const test::LocalLoadsRefused refused(*db_);
-    win3_->cmdUpload_Click();
-  }
+  win3_->cmdUpload_Click();
   const QStringList t = shown();
   ASSERT_EQ(t.size(), 2);
   EXPECT_TRUE(t[1].startsWith("Unspecified Error : ")) << t[1].toStdString();
