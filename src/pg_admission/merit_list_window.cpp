@@ -3,19 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "pg_admission/merit_computation.h"
 #include "pg_admission/merit_list_report.h"
-#include "pg_admission/merit_list_sheet.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/spreadsheet/workbook.h"
 #include "shell/connection.h"
@@ -86,13 +83,14 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   big.setPointSizeF(15.75);
   dash->setFont(big);
 
-  const auto edit = [this](int index, int left, int top) {
+  auto* boxes = new shell::TextBoxes(this);
+  boxes->swallowUp();
+  const auto edit = [this, boxes](int index, int left, int top) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
     b->setGeometry(twips(left, top, 1320, 465));
     b->setMaxLength(5);
-    shell::upperCaseAsTyped(b);
-    b->installEventFilter(this);
+    boxes->add(b);
     text_.insert(index, b);
     return b;
   };
@@ -120,6 +118,14 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   bold.setBold(true);
   update_->setFont(bold);
 
+  // University, then the course range, then Generate; leaving the first
+  // course box (not by switching to another program) fills the last one.
+  boxes->enterMoves(box(2), box(0));
+  boxes->enterMoves(box(0), box(1));
+  boxes->enterMoves(box(1), update_);
+  boxes->upMoves(box(1), box(0));
+  boxes->upMoves(box(0), box(2));
+  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
   setTabOrder(box(2), box(0));
   setTabOrder(box(0), box(1));
   setTabOrder(box(1), update_);
@@ -135,42 +141,6 @@ void MeritListWindow::showEvent(QShowEvent* e) {
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
   shell::centreInMain(this);
-}
-
-bool MeritListWindow::eventFilter(QObject* watched, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  const int index = edit ? text_.key(edit, -1) : -1;
-  if (index < 0) return QWidget::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-      break;
-    case QEvent::FocusOut:
-      // Leaving the first course box: "0" opens the range to "ZZZZZ",
-      // anything else (empty too) becomes the last course as well.
-      if (index == 0)
-        box(1)->setText(edit->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : edit->text());
-      break;
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Space) return true;
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        if (index == 2) box(0)->setFocus();
-        else if (index == 0) box(1)->setFocus();
-        else update_->setFocus();
-        return true;
-      }
-      if (k->key() == Qt::Key_Up) {
-        if (index == 1) box(0)->setFocus();
-        else if (index == 0) box(2)->setFocus();
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 void MeritListWindow::generate() { run(false); }
@@ -255,17 +225,16 @@ void MeritListWindow::run(bool earlier) {
           while (q.next()) rows.push_back(q.record());
         }
         if (rows.empty()) continue;
-        std::unique_ptr<MeritSheetWriter> writer;
+        std::unique_ptr<ListSheetWriter> writer;
         std::vector<ListColumn> columns;
         if (book) {
-          writer = std::make_unique<MeritSheetWriter>(*book);
-          writer->addListSheet(c.code);
           const bool wide = !earlier && instCode == QLatin1String("042");
-          writer->applyListPageSetup(listTitle(instCode, c.description, university, mode, earlier), wide ? 0.9 : 0.8,
-                                     wide ? 85 : 73);
-          writer->setListCellDefaults();
+          ListPage page{listTitle(instCode, c.description, university, mode, earlier), wide ? 0.9 : 0.8,
+                        wide ? 85 : 73};
+          page.boldSecondRow = !earlier;
+          writer = std::make_unique<ListSheetWriter>(*book, c.code, page);
           columns = listColumns(instCode, mode, earlier);
-          writeListHeadings(*writer, columns, !earlier);
+          writeListHeadings(*writer, columns);
         }
         for (const QSqlRecord& row : rows) {
           const QString appNo = row.value(QStringLiteral("fappno")).toString();
@@ -288,6 +257,15 @@ void MeritListWindow::run(bool earlier) {
       QApplication::restoreOverrideCursor();
       QApplication::setOverrideCursor(Qt::ArrowCursor);
       Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
+      return;
+    } catch (const ListRunFailure& f) {
+      try {
+        showBook();
+      } catch (const spreadsheet::WriteFailure&) {
+      }
+      QApplication::restoreOverrideCursor();
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      Dialogs::warning(f.number.isEmpty() ? f.description : f.description + QLatin1Char(' ') + f.number);
       return;
     } catch (const spreadsheet::WriteFailure& f) {
       QApplication::restoreOverrideCursor();

@@ -68,8 +68,18 @@ TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingR
   test::XlsxFile x = lastBook();
   ASSERT_TRUE(x.ok());
   EXPECT_EQ(x.sheetNames(), QStringList({"MSCPH", "Sheet1"}));
-  EXPECT_EQ(x.row(0, 1), QStringList({"", "", "", "", "", "", "", "Marks in Cognate Subject"}));
-  EXPECT_EQ(x.row(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+  // The headings as a spreadsheet shows them: each over both rows, the group
+  // over its six columns with the sub-headings below.
+  EXPECT_EQ(x.shownRow(0, 1), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+                                        "Qual. Degree"},
+                                       false,
+                                       {"Marks in Cognate Subject", "Marks in Cognate Subject",
+                                        "Marks in Cognate Subject", "Marks in Cognate Subject",
+                                        "Marks in Cognate Subject", "Marks in Cognate Subject", "Tot. Obt. Marks",
+                                        "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",
+                                        "Overall Per.", "Ent. Marks", "Degree Per. (50%)", "Ent. Marks (50%)",
+                                        "Tot. Marks (for 100)", "Rank"}));
+  EXPECT_EQ(x.shownRow(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
                                    "Qual. Degree"},
                                   true,
                                   {"Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",
@@ -177,7 +187,7 @@ TEST_F(MeritListWindowTest, ColumnsTitleAndPageFollowTheInstitution) {
     shell::session().profile.instCode = c.code;
     generate(window(), "MSCPH", "MSCPH", c.univ);
     test::XlsxFile x = lastBook();
-    EXPECT_EQ(x.row(0, 2), c.row2) << c.code;
+    EXPECT_EQ(x.shownRow(0, 2), c.row2) << c.code;
     const QString sheet = x.part("xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains(c.title)) << c.code << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QString("scale=\"%1\"").arg(c.scale))) << c.code;
@@ -231,7 +241,7 @@ TEST_F(MeritListWindowTest, OpenRoundListsReadTheStoredCandidateListInRankOrder)
   generate(window(), "MSCPH", "MSCPH", "", false, true, true);
   EXPECT_EQ(messages(), QStringList({"Generated!!"}));
   test::XlsxFile x = lastBook();
-  EXPECT_EQ(x.row(0, 2), QStringList({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+  EXPECT_EQ(x.shownRow(0, 2), QStringList({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
                                       "Qual. Degree", "Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)",
                                       "Overall Sec.", "Overall Max.", "Overall Per.", "Ent. Marks",
                                       "Degree Per. (50%)", "Ent. Marks (50%)", "Tot. Marks (for 100)", "Rank",
@@ -274,7 +284,7 @@ TEST_F(MeritListWindowTest, OpenRoundOf042FiltersByUniversityAndPaidSeats) {
     QStringList listed;
     for (int r = 3; r <= x.lastRow(0); ++r) listed << x.row(0, r)[1];
     EXPECT_EQ(listed, c.apps) << c.univ;
-    EXPECT_EQ(x.row(0, 2).mid(14),
+    EXPECT_EQ(x.shownRow(0, 2).mid(14),
               QStringList({"Rank", "Allotted College", "Allotted Cat.", "Signature", "Date & Time"}));
   }
 }
@@ -330,7 +340,7 @@ TEST_F(MeritListWindowTest, TheEarlierRoutineWritesTheSheetAndTheRanksTogether) 
   win->GenerateMeritListWithRanks();
   EXPECT_EQ(messages(), QStringList({"Generated!!"}));
   test::XlsxFile x = lastBook();
-  EXPECT_EQ(x.row(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.",
+  EXPECT_EQ(x.shownRow(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.",
                                    "HK", "Qual. Degree"},
                                   true,
                                   {"Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",

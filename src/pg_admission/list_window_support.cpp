@@ -1,0 +1,44 @@
+#include "pg_admission/list_window_support.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "shell/window_registry.h"
+
+namespace zemra::pg_admission {
+
+void styleListWindow(QWidget* window, const QString& name, const QString& caption) {
+  window->setObjectName(name);
+  window->setWindowTitle(caption);
+  QFont font(QStringLiteral("Calibri"));
+  font.setPointSizeF(11.25);
+  window->setFont(font);
+  window->setAutoFillBackground(true);
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  window->setPalette(pal);
+  window->setFixedSize(5865 / 15, 2625 / 15);
+}
+
+void placeListWindow(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+  }
+  shell::centreInMain(window);
+}
+
+ListRunGuard::ListRunGuard(bool& running) : running_(running) {
+  running_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void ListRunGuard::restore() {
+  if (!running_) return;
+  QApplication::restoreOverrideCursor();
+  running_ = false;
+}
+
+}  // namespace zemra::pg_admission

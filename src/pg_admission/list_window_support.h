@@ -1,0 +1,35 @@
+#pragma once
+// What the PG list windows share: their look (Calibri 11.25 on grey, a fixed
+// size of 5865 x 2625 twips), a fixed border in the main window, centring on
+// the first show, twips to pixels, and the busy state of a run.
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace zemra::pg_admission {
+
+// Twips of the window's layout to pixels (96 dots per inch).
+inline QRect listTwips(int left, int top, int width, int height) {
+  return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// Names, captions and styles a list window.
+void styleListWindow(QWidget* window, const QString& name, const QString& caption);
+
+// On the first show: a fixed border without minimise or maximise box in the
+// main window, and centred in it.
+void placeListWindow(QWidget* window);
+
+// The hourglass and the running flag of a run, both undone at every end.
+class ListRunGuard {
+ public:
+  explicit ListRunGuard(bool& running);
+  ~ListRunGuard() { restore(); }
+  void restore();
+
+ private:
+  bool& running_;
+};
+
+}  // namespace zemra::pg_admission
