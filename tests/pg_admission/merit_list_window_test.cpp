@@ -58,6 +58,51 @@ TEST_F(MeritListWindowTest, TheMenuOpensTheWindowWhoseBoxesFillTheRangeAndMoveOn
   EXPECT_TRUE(get<QPushButton>(win, "cmdupdate")->hasFocus());
 }
 
+TEST_F(MeritListWindowTest, SwitchingToAnotherProgramDoesNotLeaveTheFirstCourseBox) {
+  main_->runCommand("N64");
+  QWidget* win = shell::WindowRegistry::instance().window("PGCANDLIST");
+  ASSERT_NE(win, nullptr);
+  box(win, 1)->setText("MSCZZ");
+  typeInto(win, 0, "msc");
+  QWidget other;  // another program's window takes the focus
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(box(win, 1)->text(), "MSCZZ");
+  QApplication::setActiveWindow(main_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  EXPECT_EQ(box(win, 1)->text(), "MSCZZ");
+  // Leaving it for another box of the window fills the range.
+  box(win, 2)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(box(win, 1)->text(), "MSC");
+}
+
+TEST_F(MeritListWindowTest, ALongPageHeaderIsKeptWithinTheSpreadsheetsLimit) {
+  // Institution title, a long address (with letters of more than one byte)
+  // and the list title would make 330 characters with the font codes.
+  const QString address = "Jnana Ganga, " + QString::fromUtf8("\u0C95\u0CB2\u0CAC\u0CC1\u0CB0\u0C97\u0CBF") +
+                          QString(", Post Box 12, ").repeated(9) + "PIN 585106";
+  shell::session().user.instAddress = address;
+  shell::session().profile.instCode = "023";
+  generate(window(), "MSCPH", "MSCPH", "OU");
+  EXPECT_EQ(messages(), QStringList({"Generated!!"}));
+  const QString sheet = lastBook().part("xl/worksheets/sheet1.xml");
+  const QRegularExpressionMatch m =
+      QRegularExpression("<oddHeader>(.*)</oddHeader>", QRegularExpression::DotMatchesEverythingOption).match(sheet);
+  ASSERT_TRUE(m.hasMatch()) << "the sheet has no page header";
+  QString header = m.captured(1);
+  header.replace("&amp;", "&").replace("&quot;", "\"");
+  EXPECT_LE(header.toUcs4().size(), 255);
+  // The institution's title and the whole list title stay; the address is
+  // shortened from its end.
+  const QString listTitle =
+      "Consolidated List of Applicants for the Admission to Master of Science in Physics and Applied Electronics"
+      " for the Academic year 2021-22 (OU)";
+  EXPECT_TRUE(header.startsWith("&C&\"Arial,Bold\"&14Test University&\"Arial,Regular\"&10\nJnana Ganga, "))
+      << header.toStdString();
+  EXPECT_TRUE(header.endsWith("&\"Arial,Bold\"&12\n" + listTitle)) << header.toStdString();
+}
+
 TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingRanks) {
   QWidget* win = window();
   generate(win, "0", "ZZZZZ", "");
