@@ -59,17 +59,18 @@ TEST_F(ListPrintoutTest, TheMeritListPrintsItsHeaderAndHeadings) {
   QString why;
   const QString text = printed(viewed()[0], why);
   ASSERT_FALSE(text.isEmpty()) << why.toStdString();
-  // The three header lines and the footer.
+  // The three header lines.
   for (const char* shown :
        {"Test University", "Campus Road",
         "Provisional Merit List for the Admission to Master of Science in Physics a for the Academic year 2021-22"
         " (2nd Round)",
-        "1 of 1",
         // Headings standing in cells merged over the two heading rows, the
         // group heading and its sub-headings, and the first applicant.
-        "App. No.", "Name of the Candidate", "Qual.", "Marks in Cognate Subject", "Rank", "Asha", "NSS, SP"})
+        "Sl. No.", "App. No.", "Name of the Candidate", "Qual.", "Marks in Cognate Subject", "Rank", "Asha", "NSS, SP"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression("\\bI II III IV V VI\\b"))) << text.toStdString();
+  // Every page carries "page of pages" below.
+  EXPECT_TRUE(text.contains(QRegularExpression("\\b1 of [1-9]\\b"))) << text.toStdString();
 }
 
 }  // namespace

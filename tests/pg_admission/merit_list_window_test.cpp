@@ -84,7 +84,7 @@ TEST_F(MeritListWindowTest, ALongPageHeaderIsKeptWithinTheSpreadsheetsLimit) {
                           QString(", Post Box 12, ").repeated(9) + "PIN 585106";
   shell::session().user.instAddress = address;
   shell::session().profile.instCode = "023";
-  generate(window(), "MSCPH", "MSCPH", "OU");
+  generate(window(), "MSCPH", "MSCPH", "");
   EXPECT_EQ(messages(), QStringList({"Generated!!"}));
   const QString sheet = lastBook().part("xl/worksheets/sheet1.xml");
   const QRegularExpressionMatch m =
@@ -97,7 +97,7 @@ TEST_F(MeritListWindowTest, ALongPageHeaderIsKeptWithinTheSpreadsheetsLimit) {
   // shortened from its end.
   const QString listTitle =
       "Consolidated List of Applicants for the Admission to Master of Science in Physics and Applied Electronics"
-      " for the Academic year 2021-22 (OU)";
+      " for the Academic year 2021-22 ()";
   EXPECT_TRUE(header.startsWith("&C&\"Arial,Bold\"&14Test University&\"Arial,Regular\"&10\nJnana Ganga, "))
       << header.toStdString();
   EXPECT_TRUE(header.endsWith("&\"Arial,Bold\"&12\n" + listTitle)) << header.toStdString();
