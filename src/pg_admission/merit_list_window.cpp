@@ -5,13 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <memory>
 #include <vector>
 
 #include "pg_admission/merit_computation.h"
+#include "pg_admission/list_window_support.h"
 #include "pg_admission/merit_list_report.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/spreadsheet/workbook.h"
@@ -26,9 +26,6 @@ namespace zemra::pg_admission::merit {
 using dialogs::Dialogs;
 
 namespace {
-
-// Twips to pixels at 96 dots per inch.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 class Busy {
  public:
@@ -55,16 +52,8 @@ QString workbookStem() { return QStringLiteral("CANDLIST"); }
 }  // namespace
 
 MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("PGCANDLIST"));
-  setWindowTitle(QStringLiteral("Candidate List . . ."));
-  QFont font(QStringLiteral("Calibri"));
-  font.setPointSizeF(11.25);
-  setFont(font);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(192, 192, 192));
-  setPalette(pal);
-  setFixedSize(5865 / 15, 2625 / 15);
+  styleListWindow(this, QStringLiteral("PGCANDLIST"), QStringLiteral("Candidate List . . ."));
+  const QFont font = this->font();
 
   frame_ = new QGroupBox(this);
   frame_->setObjectName(QStringLiteral("Frame(0)"));
@@ -88,7 +77,7 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   const auto edit = [this, boxes](int index, int left, int top) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
-    b->setGeometry(twips(left, top, 1320, 465));
+    b->setGeometry(listTwips(left, top, 1320, 465));
     b->setMaxLength(5);
     boxes->add(b);
     text_.insert(index, b);
@@ -105,14 +94,14 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
     chk_.insert(index, c);
     return c;
   };
-  check(0, "&Verify", twips(2145, 1455, 990, 375))->setEnabled(false);
-  check(1, "&Update Rank", twips(2160, 1830, 1695, 375));
-  check(2, "&Open Round", twips(255, 1545, 1695, 375));
-  check(3, "&Open Round - 2", twips(255, 1920, 1770, 375));
+  check(0, "&Verify", listTwips(2145, 1455, 990, 375))->setEnabled(false);
+  check(1, "&Update Rank", listTwips(2160, 1830, 1695, 375));
+  check(2, "&Open Round", listTwips(255, 1545, 1695, 375));
+  check(3, "&Open Round - 2", listTwips(255, 1920, 1770, 375));
 
   update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
   update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(twips(3900, 1650, 1305, 465));
+  update_->setGeometry(listTwips(3900, 1650, 1305, 465));
   update_->setAutoDefault(false);
   QFont bold = font;
   bold.setBold(true);
@@ -136,11 +125,7 @@ void MeritListWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (centred_) return;
   centred_ = true;
-  // Fixed border, no minimise or maximise button.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
-  shell::centreInMain(this);
+  placeListWindow(this);
 }
 
 void MeritListWindow::generate() { run(false); }

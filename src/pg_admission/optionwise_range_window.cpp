@@ -14,7 +14,6 @@
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
-#include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
 
