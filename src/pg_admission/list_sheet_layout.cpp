@@ -158,8 +158,9 @@ QVariant marksOf(const QSqlRecord& r, const char* column) {
   return v.isNull() ? QVariant() : QVariant(v.toDouble());
 }
 
-QVariant storedOf(const QSqlRecord& r, const char* column) {
-  const int i = columnIndex(r, column);
+QVariant storedOf(const QSqlRecord& r, const char* column) { return storedValue(r, columnIndex(r, column)); }
+
+QVariant storedValue(const QSqlRecord& r, int i) {
   const QVariant v = r.value(i);
   if (v.isNull()) return {};
   switch (r.field(i).metaType().id()) {

@@ -110,6 +110,7 @@ QString textOf(const QSqlRecord& r, const char* column);
 QVariant marksOf(const QSqlRecord& r, const char* column);
 // The value as the table holds it (numbers as numbers, a null as an empty cell).
 QVariant storedOf(const QSqlRecord& r, const char* column);
+QVariant storedValue(const QSqlRecord& r, int column);
 // "Sp. Cat.": the codes without the last ", "; empty when blank.
 QString specialCategories(const QSqlRecord& r);
 // "HK": "371(J)" for exactly "Yes".

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include "shell/session.h"
 #include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
@@ -28,6 +29,13 @@ void placeListWindow(QWidget* window) {
     sub->adjustSize();
   }
   shell::centreInMain(window);
+}
+
+QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem) {
+  const shell::Session& s = shell::session();
+  return spreadsheet::saveAndShow(
+      book, s.programFolder(), stem,
+      s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
 }
 
 ListRunGuard::ListRunGuard(bool& running) : running_(running) {

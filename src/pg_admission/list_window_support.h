@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include "platform/spreadsheet/workbook.h"
+
 class QWidget;
 
 namespace zemra::pg_admission {
@@ -20,6 +22,11 @@ void styleListWindow(QWidget* window, const QString& name, const QString& captio
 // On the first show: a fixed border without minimise or maximise box in the
 // main window, and centred in it.
 void placeListWindow(QWidget* window);
+
+// Saves a run's workbook in the program folder as "<stem>nnn.xlsx" and opens
+// it with the viewer the installation names; returns its path. Throws
+// spreadsheet::WriteFailure.
+QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem);
 
 // The hourglass and the running flag of a run, both undone at every end.
 class ListRunGuard {

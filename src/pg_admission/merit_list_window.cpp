@@ -147,10 +147,7 @@ void MeritListWindow::run(bool earlier) {
   std::unique_ptr<spreadsheet::Workbook> book;
   const auto showBook = [&] {
     if (!book) return;
-    const shell::Session& s = shell::session();
-    workbookPath_ = spreadsheet::saveAndShow(
-        *book, s.programFolder(), workbookStem(),
-        s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
+    workbookPath_ = showListWorkbook(*book, workbookStem());
   };
   {
     Busy busy(running_);

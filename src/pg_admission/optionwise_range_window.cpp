@@ -135,10 +135,7 @@ void CourseRangeListWindow::generate() {
   // The workbook is handed over with whatever the run wrote, also after an error.
   if (book) {
     try {
-      const shell::Session& s = shell::session();
-      spreadsheet::saveAndShow(*book, s.programFolder(), fileStem_,
-                               s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"),
-                                               QStringLiteral("xdg-open")));
+      showListWorkbook(*book, fileStem_);
     } catch (const spreadsheet::WriteFailure& f) {
       if (!failure) failure = ListRunFailure{f.description(), QString()};
     }

@@ -1,30 +1,11 @@
 #include "pg_admission/seat_allotted_list.h"
 
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "shell/sql_error.h"
 
 namespace zemra::pg_admission {
-
-namespace {
-
-// A value as the table holds it: numbers as numbers, texts as texts, a null
-// as an empty cell.
-QVariant cellOf(const QSqlRecord& r, int i) {
-  const QVariant v = r.value(i);
-  if (v.isNull()) return {};
-  switch (r.field(i).metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-      return v.toDouble();
-    default:
-      return v.toString();
-  }
-}
-
-}  // namespace
 
 std::vector<SeatAllottedGroup> seatAllottedGroups(const QSqlDatabase& db, const SeatAllottedRanges& ranges) {
   // The boxes are values of the statement, never part of its text.
@@ -64,7 +45,7 @@ std::vector<QVariantList> seatAllottedRows(const QSqlDatabase& db, const SeatAll
   while (q.next()) {
     const QSqlRecord r = q.record();
     QVariantList row;
-    for (int i = 0; i < r.count(); ++i) row << cellOf(r, i);
+    for (int i = 0; i < r.count(); ++i) row << storedValue(r, i);
     rows.push_back(row);
   }
   return rows;

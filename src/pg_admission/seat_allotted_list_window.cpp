@@ -129,10 +129,7 @@ void SeatAllottedListWindow::generate() {
   // the run stops early.
   if (book) {
     try {
-      const shell::Session& s = shell::session();
-      spreadsheet::saveAndShow(*book, s.programFolder(), QStringLiteral("SEATALLOTLIST"),
-                               s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"),
-                                               QStringLiteral("xdg-open")));
+      showListWorkbook(*book, QStringLiteral("SEATALLOTLIST"));
     } catch (const spreadsheet::WriteFailure& f) {
       if (!failure) failure = ListRunFailure{f.description(), QString()};
     }
