@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "shell/session.h"
+#include "shell/text_boxes.h"
 #include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
@@ -36,6 +37,17 @@ QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem)
   return spreadsheet::saveAndShow(
       book, s.programFolder(), stem,
       s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
+}
+
+void wireCourseRange(shell::TextBoxes& boxes, QLineEdit* university, QLineEdit* from, QLineEdit* to,
+                     QWidget* generate) {
+  boxes.swallowUp();
+  boxes.enterMoves(university, from);
+  boxes.enterMoves(from, to);
+  boxes.enterMoves(to, generate);
+  boxes.upMoves(to, from);
+  boxes.upMoves(from, university);
+  boxes.fillRangeOnLeave(from, to, QStringLiteral("ZZZZZ"));
 }
 
 ListRunGuard::ListRunGuard(bool& running) : running_(running) {

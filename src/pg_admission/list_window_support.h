@@ -7,7 +7,12 @@
 
 #include "platform/spreadsheet/workbook.h"
 
+class QLineEdit;
 class QWidget;
+
+namespace zemra::shell {
+class TextBoxes;
+}
 
 namespace zemra::pg_admission {
 
@@ -27,6 +32,13 @@ void placeListWindow(QWidget* window);
 // it with the viewer the installation names; returns its path. Throws
 // spreadsheet::WriteFailure.
 QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem);
+
+// The keys of the University box, the course range and "&Generate": Enter
+// moves University, first course, last course, Generate; Up moves back (and
+// stays in the University box); leaving the first course box puts "ZZZZZ"
+// for "0", or a copy of it, into the last one.
+void wireCourseRange(shell::TextBoxes& boxes, QLineEdit* university, QLineEdit* from, QLineEdit* to,
+                     QWidget* generate);
 
 // The hourglass and the running flag of a run, both undone at every end.
 class ListRunGuard {

@@ -73,7 +73,6 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   dash->setFont(big);
 
   auto* boxes = new shell::TextBoxes(this);
-  boxes->swallowUp();
   const auto edit = [this, boxes](int index, int left, int top) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
@@ -109,12 +108,7 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
 
   // University, then the course range, then Generate; leaving the first
   // course box (not by switching to another program) fills the last one.
-  boxes->enterMoves(box(2), box(0));
-  boxes->enterMoves(box(0), box(1));
-  boxes->enterMoves(box(1), update_);
-  boxes->upMoves(box(1), box(0));
-  boxes->upMoves(box(0), box(2));
-  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
+  wireCourseRange(*boxes, box(2), box(0), box(1), update_);
   setTabOrder(box(2), box(0));
   setTabOrder(box(0), box(1));
   setTabOrder(box(1), update_);

@@ -41,7 +41,6 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   big.setPointSizeF(15.75);
   dash->setFont(big);
   auto* boxes = new shell::TextBoxes(this);
-  boxes->swallowUp();
   const auto textBox = [this, boxes](int index, QRect place) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
@@ -63,12 +62,7 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   update_->setAutoDefault(false);
   // University, then the course range, then Generate; leaving the first
   // course with "0" opens the range to "ZZZZZ", anything else is copied.
-  boxes->enterMoves(box(2), box(0));
-  boxes->enterMoves(box(0), box(1));
-  boxes->enterMoves(box(1), update_);
-  boxes->upMoves(box(1), box(0));
-  boxes->upMoves(box(0), box(2));
-  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
+  wireCourseRange(*boxes, box(2), box(0), box(1), update_);
   QFont bold = font;
   bold.setBold(true);
   update_->setFont(bold);

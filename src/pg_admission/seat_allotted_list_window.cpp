@@ -40,7 +40,6 @@ SeatAllottedListWindow::SeatAllottedListWindow(QWidget* parent) : QWidget(parent
   label(4, QStringLiteral("College Range"), 405, 1410);
   label(1, QStringLiteral("-"), 3555, 1350, true);
   auto* boxes = new shell::TextBoxes(this);
-  boxes->swallowUp();
   const auto textBox = [this, boxes](int index, QRect place) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
@@ -68,12 +67,7 @@ SeatAllottedListWindow::SeatAllottedListWindow(QWidget* parent) : QWidget(parent
   update_->setFont(bold);
   // University, then the course range, then Generate; the college boxes are
   // reached with Tab or the mouse. Only the course range fills on leaving.
-  boxes->enterMoves(box(2), box(0));
-  boxes->enterMoves(box(0), box(1));
-  boxes->enterMoves(box(1), update_);
-  boxes->upMoves(box(1), box(0));
-  boxes->upMoves(box(0), box(2));
-  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
+  wireCourseRange(*boxes, box(2), box(0), box(1), update_);
   setTabOrder(box(2), box(0));
   setTabOrder(box(0), box(1));
   setTabOrder(box(1), box(3));
