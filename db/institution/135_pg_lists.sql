@@ -30,3 +30,16 @@ create index if not exists entcandlist_coll_course on entcandlist_coll (fdegree,
 alter table entstudint add column if not exists fvacant varchar(20);
 alter table entstudint add column if not exists fenhanced varchar(20);
 alter table entstudint add column if not exists fmanagment varchar(20);
+
+-- The applicants' details of every admission round, as the admission portal
+-- keeps them; the statement of students admitted joins it to the paid seat
+-- allotments by application number. An applicant may have a row per round.
+create table if not exists entstudadm_all_rounds (
+  fappno varchar(20) not null,
+  fname varchar(100),
+  fgender varchar(10),
+  fcategory_ver varchar(10),
+  faadharno varchar(12),
+  fmobileno varchar(15),
+  key entstudadm_all_rounds_app (fappno)
+) engine=InnoDB default charset=utf8mb4;

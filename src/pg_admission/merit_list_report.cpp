@@ -6,17 +6,6 @@ namespace zemra::pg_admission::merit {
 
 namespace {
 
-QString text(const QSqlRecord& r, const char* name) {
-  const QVariant v = r.value(QLatin1String(name));
-  return v.isNull() ? QString() : v.toString();
-}
-double number(const QSqlRecord& r, const QString& name) { return r.value(name).toDouble(); }
-// A number cell; an empty value (overall totals that could not be made)
-// leaves the cell empty instead of stopping the list.
-QVariant numberCell(const QSqlRecord& r, const char* name) {
-  const QVariant v = r.value(QLatin1String(name));
-  return v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
 QString general(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
@@ -105,117 +94,92 @@ std::vector<ListColumn> listColumns(const QString& instCode, ListMode mode, bool
   return cols;
 }
 
-void writeListHeadings(MeritSheetWriter& w, const std::vector<ListColumn>& columns, bool boldSecondRow) {
+void writeListHeadings(ListSheetWriter& w, const std::vector<ListColumn>& columns) {
   using C = ListColumn;
-  w.startHeadings(boldSecondRow);
   for (C c : columns) {
     switch (c) {
-      case C::SlNo: w.addHeadingColumn(QStringLiteral("Sl. No."), 5); break;
-      case C::AppNo: w.addHeadingColumn(QStringLiteral("App. No."), 12); break;
-      case C::Name: w.addHeadingColumn(QStringLiteral("Name of the Candidate"), 25, true); break;
-      case C::Univ: w.addHeadingColumn(QStringLiteral("Univ."), 5.5); break;
-      case C::RegNo: w.addHeadingColumn(QStringLiteral("Reg. No."), 9); break;
-      case C::Cat: w.addHeadingColumn(QStringLiteral("Cat."), 5.5); break;
-      case C::SpCat: w.addHeadingColumn(QStringLiteral("Sp. Cat."), 8); break;
-      case C::HK: w.addHeadingColumn(QStringLiteral("HK"), 5); break;
-      case C::QualDegree: w.addHeadingColumn(QStringLiteral("Qual. Degree"), 6); break;
+      case C::SlNo: w.heading(QStringLiteral("Sl. No."), 5); break;
+      case C::AppNo: w.heading(QStringLiteral("App. No."), 12); break;
+      case C::Name: w.heading(QStringLiteral("Name of the Candidate"), 25, true); break;
+      case C::Univ: w.heading(QStringLiteral("Univ."), 5.5); break;
+      case C::RegNo: w.heading(QStringLiteral("Reg. No."), 9); break;
+      case C::Cat: w.heading(QStringLiteral("Cat."), 5.5); break;
+      case C::SpCat: w.heading(QStringLiteral("Sp. Cat."), 8); break;
+      case C::HK: w.heading(QStringLiteral("HK"), 5); break;
+      case C::QualDegree: w.heading(QStringLiteral("Qual. Degree"), 6); break;
       case C::Semesters:
-        w.addGroupHeading(QStringLiteral("Marks in Cognate Subject"),
+        w.groupHeading(QStringLiteral("Marks in Cognate Subject"),
                           {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV"),
                            QStringLiteral("V"), QStringLiteral("VI")},
                           7);
         break;
-      case C::TotObt: w.addHeadingColumn(QStringLiteral("Tot. Obt. Marks"), 6); break;
-      case C::TotMax: w.addHeadingColumn(QStringLiteral("Tot. Max. Marks"), 6); break;
-      case C::Per: w.addHeadingColumn(QStringLiteral("Per. (%)"), 6); break;
-      case C::Attempt: w.addHeadingColumn(QStringLiteral("Attempt"), 6); break;
-      case C::Eff: w.addHeadingColumn(QStringLiteral("Eff (%)"), 6); break;
-      case C::OverallSec: w.addHeadingColumn(QStringLiteral("Overall Sec."), 6); break;
-      case C::OverallMax: w.addHeadingColumn(QStringLiteral("Overall Max."), 6); break;
-      case C::OverallPer: w.addHeadingColumn(QStringLiteral("Overall Per."), 6); break;
-      case C::EntMarks: w.addHeadingColumn(QStringLiteral("Ent. Marks"), 6); break;
-      case C::DegreePer50: w.addHeadingColumn(QStringLiteral("Degree Per. (50%)"), 6); break;
-      case C::EntMarks50: w.addHeadingColumn(QStringLiteral("Ent. Marks (50%)"), 6); break;
-      case C::Final: w.addHeadingColumn(QStringLiteral("Tot. Marks (for 100)"), 6); break;
-      case C::Rank: w.addHeadingColumn(QStringLiteral("Rank"), 5); break;
-      case C::AllottedCollege: w.addHeadingColumn(QStringLiteral("Allotted College"), 5); break;
-      case C::AllottedCollegeBlank: w.addHeadingColumn(QStringLiteral("Allotted College"), 7); break;
-      case C::AllottedCat: w.addHeadingColumn(QStringLiteral("Allotted Cat."), 7); break;
-      case C::Signature: w.addHeadingColumn(QStringLiteral("Signature"), 14); break;
-      case C::DateTime: w.addHeadingColumn(QStringLiteral("Date & Time"), 10); break;
+      case C::TotObt: w.heading(QStringLiteral("Tot. Obt. Marks"), 6); break;
+      case C::TotMax: w.heading(QStringLiteral("Tot. Max. Marks"), 6); break;
+      case C::Per: w.heading(QStringLiteral("Per. (%)"), 6); break;
+      case C::Attempt: w.heading(QStringLiteral("Attempt"), 6); break;
+      case C::Eff: w.heading(QStringLiteral("Eff (%)"), 6); break;
+      case C::OverallSec: w.heading(QStringLiteral("Overall Sec."), 6); break;
+      case C::OverallMax: w.heading(QStringLiteral("Overall Max."), 6); break;
+      case C::OverallPer: w.heading(QStringLiteral("Overall Per."), 6); break;
+      case C::EntMarks: w.heading(QStringLiteral("Ent. Marks"), 6); break;
+      case C::DegreePer50: w.heading(QStringLiteral("Degree Per. (50%)"), 6); break;
+      case C::EntMarks50: w.heading(QStringLiteral("Ent. Marks (50%)"), 6); break;
+      case C::Final: w.heading(QStringLiteral("Tot. Marks (for 100)"), 6); break;
+      case C::Rank: w.heading(QStringLiteral("Rank"), 5); break;
+      case C::AllottedCollege: w.heading(QStringLiteral("Allotted College"), 5); break;
+      case C::AllottedCollegeBlank: w.heading(QStringLiteral("Allotted College"), 7); break;
+      case C::AllottedCat: w.heading(QStringLiteral("Allotted Cat."), 7); break;
+      case C::Signature: w.heading(QStringLiteral("Signature"), 14); break;
+      case C::DateTime: w.heading(QStringLiteral("Date & Time"), 10); break;
     }
   }
 }
 
-void writeListRow(MeritSheetWriter& w, const std::vector<ListColumn>& columns, const QSqlRecord& row, ListMode mode,
+void writeListRow(ListSheetWriter& w, const std::vector<ListColumn>& columns, const QSqlRecord& row, ListMode mode,
                   int rank, const QString& hkText) {
   using C = ListColumn;
-  // Semester marks: entered marks, or for the university's own students the
-  // valuation marks with the entered ones where the valuation has nothing.
-  const bool own = text(row, "funivstud") == QLatin1String("Y");
-  double obt[6], max[6];
-  const char* const letters[] = {"a", "b", "c", "d", "e", "f"};
-  for (int i = 0; i < 6; ++i) {
-    const QString l = QLatin1String(letters[i]);
-    const double enteredObt = number(row, QStringLiteral("f%1mo").arg(l));
-    const double enteredMax = number(row, QStringLiteral("f%1mm").arg(l));
-    if (!own) {
-      obt[i] = enteredObt;
-      max[i] = enteredMax;
-      continue;
-    }
-    obt[i] = number(row, QStringLiteral("fmarks%1").arg(l));
-    max[i] = number(row, QStringLiteral("fmaxmarks%1").arg(l));
-    if (obt[i] == 0) {
-      obt[i] = enteredObt;
-      if (max[i] == 0) max[i] = enteredMax;
-    }
-  }
+  const SemesterMarks marks = semesterMarksOf(row);
   w.nextRow();
   for (C c : columns) {
     switch (c) {
-      case C::SlNo: w.put(w.serial()); break;
-      case C::AppNo: w.put(text(row, "fappno")); break;
-      case C::Name: w.put(text(row, "fname")); break;
-      case C::Univ: w.put(text(row, "funiv")); break;
-      case C::RegNo: w.put(text(row, "fregno")); break;
-      case C::Cat: w.put(text(row, "fcategory")); break;
-      case C::SpCat: {
-        const QString sp = text(row, "fspcat");
-        w.put(sp.trimmed().isEmpty() ? QString() : sp.left(sp.size() - 2));
-        break;
-      }
-      case C::HK: w.put(text(row, "fhk") == QLatin1String("Yes") ? hkText : QString()); break;
-      case C::QualDegree: w.put(text(row, "fqdegree")); break;
+      case C::SlNo: w.put(double(w.serial())); break;
+      case C::AppNo: w.put(textOf(row, "fappno")); break;
+      case C::Name: w.put(textOf(row, "fname")); break;
+      case C::Univ: w.put(textOf(row, "funiv")); break;
+      case C::RegNo: w.put(textOf(row, "fregno")); break;
+      case C::Cat: w.put(textOf(row, "fcategory")); break;
+      case C::SpCat: w.put(specialCategories(row)); break;
+      case C::HK: w.put(textOf(row, "fhk") == QLatin1String("Yes") ? hkText : QString()); break;
+      case C::QualDegree: w.put(textOf(row, "fqdegree")); break;
       case C::Semesters:
-        for (int i = 0; i < 6; ++i) w.put(general(obt[i]) + QLatin1Char('/') + general(max[i]));
+        for (int i = 0; i < 6; ++i) w.put(semesterCell(marks.obtained[i], marks.maximum[i], general));
         break;
-      case C::TotObt: w.put(numberCell(row, "ftotsec")); break;
-      case C::TotMax: w.put(numberCell(row, "ftotmax")); break;
-      case C::Per: w.put(numberCell(row, "fper")); break;
-      case C::Attempt: w.put(numberCell(row, "fnoatt")); break;
-      case C::Eff: w.put(numberCell(row, "feffper")); break;
-      case C::OverallSec: w.put(numberCell(row, "fototsec")); break;
-      case C::OverallMax: w.put(numberCell(row, "fototmax")); break;
-      case C::OverallPer: w.put(numberCell(row, "foper")); break;
-      case C::EntMarks: w.put(numberCell(row, "fentmarks")); break;
-      case C::DegreePer50: w.put(numberCell(row, "feffper50")); break;
-      case C::EntMarks50: w.put(numberCell(row, "fentmarks50")); break;
-      case C::Final: w.put(numberCell(row, "ffinalper")); break;
+      case C::TotObt: w.put(marksOf(row, "ftotsec")); break;
+      case C::TotMax: w.put(marksOf(row, "ftotmax")); break;
+      case C::Per: w.put(marksOf(row, "fper")); break;
+      case C::Attempt: w.put(marksOf(row, "fnoatt")); break;
+      case C::Eff: w.put(marksOf(row, "feffper")); break;
+      case C::OverallSec: w.put(marksOf(row, "fototsec")); break;
+      case C::OverallMax: w.put(marksOf(row, "fototmax")); break;
+      case C::OverallPer: w.put(marksOf(row, "foper")); break;
+      case C::EntMarks: w.put(marksOf(row, "fentmarks")); break;
+      case C::DegreePer50: w.put(marksOf(row, "feffper50")); break;
+      case C::EntMarks50: w.put(marksOf(row, "fentmarks50")); break;
+      case C::Final: w.put(marksOf(row, "ffinalper")); break;
       case C::Rank:
         if (mode == ListMode::Merit)
           w.put(double(rank));
         else
-          w.put(numberCell(row, "frank"));
+          w.put(marksOf(row, "frank"));
         break;
-      case C::AllottedCollege: w.put(text(row, "fcollcode")); break;
+      case C::AllottedCollege: w.put(textOf(row, "fcollcode")); break;
       case C::AllottedCollegeBlank:
       case C::AllottedCat:
       case C::Signature:
       case C::DateTime: w.skip(); break;
     }
   }
-  w.endRow();
+  w.nextSerial();
 }
 
 }  // namespace zemra::pg_admission::merit

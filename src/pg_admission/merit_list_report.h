@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <vector>
 
-#include "pg_admission/merit_list_sheet.h"
+#include "pg_admission/list_sheet_layout.h"
 
 namespace zemra::pg_admission::merit {
 
@@ -34,11 +34,11 @@ enum class ListColumn {
 // The columns of a sheet in order. earlier: the one-pass routine's set.
 std::vector<ListColumn> listColumns(const QString& instCode, ListMode mode, bool earlier);
 
-void writeListHeadings(MeritSheetWriter& w, const std::vector<ListColumn>& columns, bool boldSecondRow);
+void writeListHeadings(ListSheetWriter& w, const std::vector<ListColumn>& columns);
 
 // One data row. rank: the running rank (merit mode); hkText: what the HK
 // column shows for "Yes".
-void writeListRow(MeritSheetWriter& w, const std::vector<ListColumn>& columns, const QSqlRecord& row, ListMode mode,
+void writeListRow(ListSheetWriter& w, const std::vector<ListColumn>& columns, const QSqlRecord& row, ListMode mode,
                   int rank, const QString& hkText);
 
 }  // namespace zemra::pg_admission::merit

@@ -3,19 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "pg_admission/merit_computation.h"
+#include "pg_admission/list_window_support.h"
 #include "pg_admission/merit_list_report.h"
-#include "pg_admission/merit_list_sheet.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/spreadsheet/workbook.h"
 #include "shell/connection.h"
@@ -29,9 +26,6 @@ namespace zemra::pg_admission::merit {
 using dialogs::Dialogs;
 
 namespace {
-
-// Twips to pixels at 96 dots per inch.
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
 class Busy {
  public:
@@ -58,16 +52,8 @@ QString workbookStem() { return QStringLiteral("CANDLIST"); }
 }  // namespace
 
 MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("PGCANDLIST"));
-  setWindowTitle(QStringLiteral("Candidate List . . ."));
-  QFont font(QStringLiteral("Calibri"));
-  font.setPointSizeF(11.25);
-  setFont(font);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(192, 192, 192));
-  setPalette(pal);
-  setFixedSize(5865 / 15, 2625 / 15);
+  styleListWindow(this, QStringLiteral("PGCANDLIST"), QStringLiteral("Candidate List . . ."));
+  const QFont font = this->font();
 
   frame_ = new QGroupBox(this);
   frame_->setObjectName(QStringLiteral("Frame(0)"));
@@ -86,13 +72,13 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   big.setPointSizeF(15.75);
   dash->setFont(big);
 
-  const auto edit = [this](int index, int left, int top) {
+  auto* boxes = new shell::TextBoxes(this);
+  const auto edit = [this, boxes](int index, int left, int top) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
-    b->setGeometry(twips(left, top, 1320, 465));
+    b->setGeometry(listTwips(left, top, 1320, 465));
     b->setMaxLength(5);
-    shell::upperCaseAsTyped(b);
-    b->installEventFilter(this);
+    boxes->add(b);
     text_.insert(index, b);
     return b;
   };
@@ -107,19 +93,22 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
     chk_.insert(index, c);
     return c;
   };
-  check(0, "&Verify", twips(2145, 1455, 990, 375))->setEnabled(false);
-  check(1, "&Update Rank", twips(2160, 1830, 1695, 375));
-  check(2, "&Open Round", twips(255, 1545, 1695, 375));
-  check(3, "&Open Round - 2", twips(255, 1920, 1770, 375));
+  check(0, "&Verify", listTwips(2145, 1455, 990, 375))->setEnabled(false);
+  check(1, "&Update Rank", listTwips(2160, 1830, 1695, 375));
+  check(2, "&Open Round", listTwips(255, 1545, 1695, 375));
+  check(3, "&Open Round - 2", listTwips(255, 1920, 1770, 375));
 
   update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
   update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(twips(3900, 1650, 1305, 465));
+  update_->setGeometry(listTwips(3900, 1650, 1305, 465));
   update_->setAutoDefault(false);
   QFont bold = font;
   bold.setBold(true);
   update_->setFont(bold);
 
+  // University, then the course range, then Generate; leaving the first
+  // course box (not by switching to another program) fills the last one.
+  wireCourseRange(*boxes, box(2), box(0), box(1), update_);
   setTabOrder(box(2), box(0));
   setTabOrder(box(0), box(1));
   setTabOrder(box(1), update_);
@@ -130,47 +119,7 @@ void MeritListWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (centred_) return;
   centred_ = true;
-  // Fixed border, no minimise or maximise button.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
-  shell::centreInMain(this);
-}
-
-bool MeritListWindow::eventFilter(QObject* watched, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  const int index = edit ? text_.key(edit, -1) : -1;
-  if (index < 0) return QWidget::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
-      break;
-    case QEvent::FocusOut:
-      // Leaving the first course box: "0" opens the range to "ZZZZZ",
-      // anything else (empty too) becomes the last course as well.
-      if (index == 0)
-        box(1)->setText(edit->text() == QLatin1String("0") ? QStringLiteral("ZZZZZ") : edit->text());
-      break;
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Space) return true;
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        if (index == 2) box(0)->setFocus();
-        else if (index == 0) box(1)->setFocus();
-        else update_->setFocus();
-        return true;
-      }
-      if (k->key() == Qt::Key_Up) {
-        if (index == 1) box(0)->setFocus();
-        else if (index == 0) box(2)->setFocus();
-        return true;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, e);
+  placeListWindow(this);
 }
 
 void MeritListWindow::generate() { run(false); }
@@ -192,10 +141,7 @@ void MeritListWindow::run(bool earlier) {
   std::unique_ptr<spreadsheet::Workbook> book;
   const auto showBook = [&] {
     if (!book) return;
-    const shell::Session& s = shell::session();
-    workbookPath_ = spreadsheet::saveAndShow(
-        *book, s.programFolder(), workbookStem(),
-        s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
+    workbookPath_ = showListWorkbook(*book, workbookStem());
   };
   {
     Busy busy(running_);
@@ -255,17 +201,16 @@ void MeritListWindow::run(bool earlier) {
           while (q.next()) rows.push_back(q.record());
         }
         if (rows.empty()) continue;
-        std::unique_ptr<MeritSheetWriter> writer;
+        std::unique_ptr<ListSheetWriter> writer;
         std::vector<ListColumn> columns;
         if (book) {
-          writer = std::make_unique<MeritSheetWriter>(*book);
-          writer->addListSheet(c.code);
           const bool wide = !earlier && instCode == QLatin1String("042");
-          writer->applyListPageSetup(listTitle(instCode, c.description, university, mode, earlier), wide ? 0.9 : 0.8,
-                                     wide ? 85 : 73);
-          writer->setListCellDefaults();
+          ListPage page{listTitle(instCode, c.description, university, mode, earlier), wide ? 0.9 : 0.8,
+                        wide ? 85 : 73};
+          page.boldSecondRow = !earlier;
+          writer = std::make_unique<ListSheetWriter>(*book, c.code, page);
           columns = listColumns(instCode, mode, earlier);
-          writeListHeadings(*writer, columns, !earlier);
+          writeListHeadings(*writer, columns);
         }
         for (const QSqlRecord& row : rows) {
           const QString appNo = row.value(QStringLiteral("fappno")).toString();
@@ -288,6 +233,15 @@ void MeritListWindow::run(bool earlier) {
       QApplication::restoreOverrideCursor();
       QApplication::setOverrideCursor(Qt::ArrowCursor);
       Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
+      return;
+    } catch (const ListRunFailure& f) {
+      try {
+        showBook();
+      } catch (const spreadsheet::WriteFailure&) {
+      }
+      QApplication::restoreOverrideCursor();
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      Dialogs::warning(f.number.isEmpty() ? f.description : f.description + QLatin1Char(' ') + f.number);
       return;
     } catch (const spreadsheet::WriteFailure& f) {
       QApplication::restoreOverrideCursor();

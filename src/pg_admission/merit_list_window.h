@@ -29,7 +29,6 @@ class MeritListWindow : public QWidget {
   QString lastWorkbookPath() const { return workbookPath_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
 
  private:

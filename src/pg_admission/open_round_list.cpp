@@ -1,6 +1,7 @@
 #include "pg_admission/open_round_list.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "shell/connection.h"
 #include "shell/sql_error.h"
@@ -35,27 +36,19 @@ bool writeOpenRoundSheet(spreadsheet::Workbook& book, const ListCourse& course, 
     w.heading(QString::fromLatin1(h), 6);
   w.heading(QStringLiteral("Rank"), 5);
   do {
-    w.collegeBlock(collegeKey(rows), textOf(rows, "fcollname"));
-    progress(QStringLiteral("Processing...") + course.code + QStringLiteral(", ") + textOf(rows, "fappno"));
-    const double entMarks = numberOf(rows, "fentmarks");
-    const double per = numberOf(rows, "fper");
-    const double totSec = numberOf(rows, "ftotsec");
-    const double totMax = numberOf(rows, "ftotmax");
-    const double oTotSec = numberOf(rows, "fototsec");
-    const double oTotMax = numberOf(rows, "fototmax");
-    const double oPer = numberOf(rows, "foper");
+    const QSqlRecord row = rows.record();
+    w.collegeBlock(collegeKey(row), textOf(row, "fcollname"));
+    progress(QStringLiteral("Processing...") + course.code + QStringLiteral(", ") + textOf(row, "fappno"));
     w.nextRow();
     w.put(double(w.serial()));
-    w.put(textOf(rows, "fappno"));
-    w.put(textOf(rows, "fname"));
-    w.put(textOf(rows, "fregno"));
-    w.put(textOf(rows, "fcategory"));
-    w.put(specialCategories(rows));
-    w.put(hkText(rows));
-    w.put(textOf(rows, "fqdegree"));
-    for (double v : {totSec, totMax, per, oTotSec, oTotMax, oPer, entMarks}) w.put(v);
+    for (const char* c : {"fappno", "fname", "fregno", "fcategory"}) w.put(textOf(row, c));
+    w.put(specialCategories(row));
+    w.put(hkText(row));
+    w.put(textOf(row, "fqdegree"));
+    for (const char* c : {"ftotsec", "ftotmax", "fper", "fototsec", "fototmax", "foper", "fentmarks"})
+      w.put(marksOf(row, c));
     for (const char* c : {"feffper50", "fentmarks50", "ffinalper", "fvacant", "fenhanced", "fmanagment", "frank"})
-      w.put(storedOf(rows, c));
+      w.put(storedOf(row, c));
     w.nextSerial();
   } while (rows.next());
   return true;

@@ -5,7 +5,7 @@
 // printed block per college, with the open-round seat columns.
 #include <QString>
 
-#include "pg_admission/optionwise_list_layout.h"
+#include "pg_admission/list_sheet_layout.h"
 
 namespace zemra::pg_admission {
 

@@ -5,7 +5,7 @@
 // college.
 #include <QSqlQuery>
 
-#include "pg_admission/optionwise_list_layout.h"
+#include "pg_admission/list_sheet_layout.h"
 
 namespace zemra::pg_admission {
 
@@ -13,9 +13,5 @@ namespace zemra::pg_admission {
 // the first. Throws ListRunFailure or shell::SqlFailure.
 void writeOptionwiseSheet(spreadsheet::Workbook& book, const ListCourse& course, QSqlQuery& rows,
                           const ListProgress& progress);
-
-// A semester's cognate marks as the sheet shows them: both numbers in their
-// shortest form joined by "/".
-QString semesterMarks(double obtained, double maximum);
 
 }  // namespace zemra::pg_admission

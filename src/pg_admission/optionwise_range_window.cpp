@@ -5,64 +5,29 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <optional>
 
+#include "pg_admission/list_window_support.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
-#include "shell/window_registry.h"
 
 namespace zemra::pg_admission {
 
 using dialogs::Dialogs;
 
-namespace {
-
-// Twips of the window's layout to pixels.
-QRect twips(int left, int top, int width, int height) {
-  return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-class BusyRun {
- public:
-  explicit BusyRun(bool& running) : running_(running) {
-    running_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyRun() { restore(); }
-  void restore() {
-    if (!running_) return;
-    QApplication::restoreOverrideCursor();
-    running_ = false;
-  }
-
- private:
-  bool& running_;
-};
-
-}  // namespace
-
 CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString& caption, int checkTop,
                                              const QString& fileStem, QWidget* parent)
     : QWidget(parent), fileStem_(fileStem) {
-  setObjectName(name);
-  setWindowTitle(caption);
-  QFont font(QStringLiteral("Calibri"));
-  font.setPointSizeF(11.25);
-  setFont(font);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-  setPalette(pal);
-  setFixedSize(5865 / 15, 2625 / 15);
+  styleListWindow(this, name, caption);
+  const QFont font = this->font();
 
   frame_ = new QGroupBox(this);
   frame_->setObjectName(QStringLiteral("Frame(0)"));
-  frame_->setGeometry(twips(105, 0, 5655, 2490));
+  frame_->setGeometry(listTwips(105, 0, 5655, 2490));
   const auto label = [this](int index, const QString& text, int left, int top) {
     auto* l = new QLabel(text, frame_);
     l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
@@ -76,7 +41,6 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   big.setPointSizeF(15.75);
   dash->setFont(big);
   auto* boxes = new shell::TextBoxes(this);
-  boxes->swallowUp();
   const auto textBox = [this, boxes](int index, QRect place) {
     auto* b = new QLineEdit(frame_);
     b->setObjectName(QStringLiteral("text(%1)").arg(index));
@@ -85,31 +49,26 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
     boxes->add(b);
     text_.insert(index, b);
   };
-  textBox(2, twips(2040, 330, 1320, 465));
+  textBox(2, listTwips(2040, 330, 1320, 465));
   box(2)->setToolTip(QStringLiteral("Enter OU / JXV"));
-  textBox(0, twips(2040, 915, 1320, 465));
-  textBox(1, twips(3885, 915, 1320, 465));
+  textBox(0, listTwips(2040, 915, 1320, 465));
+  textBox(1, listTwips(3885, 915, 1320, 465));
   chk_ = new QCheckBox(QStringLiteral("&371J"), frame_);
   chk_->setObjectName(QStringLiteral("chk(0)"));
-  chk_->setGeometry(twips(2040, checkTop, 1215, 390));
+  chk_->setGeometry(listTwips(2040, checkTop, 1215, 390));
   update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
   update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(twips(3900, 1650, 1305, 465));
+  update_->setGeometry(listTwips(3900, 1650, 1305, 465));
   update_->setAutoDefault(false);
   // University, then the course range, then Generate; leaving the first
   // course with "0" opens the range to "ZZZZZ", anything else is copied.
-  boxes->enterMoves(box(2), box(0));
-  boxes->enterMoves(box(0), box(1));
-  boxes->enterMoves(box(1), update_);
-  boxes->upMoves(box(1), box(0));
-  boxes->upMoves(box(0), box(2));
-  boxes->fillRangeOnLeave(box(0), box(1), QStringLiteral("ZZZZZ"));
+  wireCourseRange(*boxes, box(2), box(0), box(1), update_);
   QFont bold = font;
   bold.setBold(true);
   update_->setFont(bold);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lbstatus"));
-  status_->setGeometry(twips(120, 6510, 5505, 375));
+  status_->setGeometry(listTwips(120, 6510, 5505, 375));
   setTabOrder(box(2), box(0));
   setTabOrder(box(0), box(1));
   setTabOrder(box(1), chk_);
@@ -121,13 +80,7 @@ void CourseRangeListWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (placed_) return;
   placed_ = true;
-  // A fixed border without minimise or maximise box in the main window.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
-    sub->adjustSize();
-  }
-  shell::centreInMain(this);
+  placeListWindow(this);
 }
 
 void CourseRangeListWindow::setProgress(const QString& text) { frame_->setTitle(text); }
@@ -138,7 +91,7 @@ QSqlQuery CourseRangeListWindow::runStatement(const QString& sql, const QVariant
 
 void CourseRangeListWindow::generate() {
   if (running_) return;
-  BusyRun busy(running_);
+  ListRunGuard busy(running_);
   setProgress(QStringLiteral("Connecting to DB..."));
   if (!shell::openConnection()) return;
   setProgress(QStringLiteral("Checking for selected degree range..."));
@@ -176,10 +129,7 @@ void CourseRangeListWindow::generate() {
   // The workbook is handed over with whatever the run wrote, also after an error.
   if (book) {
     try {
-      const shell::Session& s = shell::session();
-      spreadsheet::saveAndShow(*book, s.programFolder(), fileStem_,
-                               s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"),
-                                               QStringLiteral("xdg-open")));
+      showListWorkbook(*book, fileStem_);
     } catch (const spreadsheet::WriteFailure& f) {
       if (!failure) failure = ListRunFailure{f.description(), QString()};
     }

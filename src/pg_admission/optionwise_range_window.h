@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
-#include "pg_admission/optionwise_list_layout.h"
+#include "pg_admission/list_sheet_layout.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-#include "pg_admission/optionwise_list_layout.h"
+#include "pg_admission/list_sheet_layout.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
 #include "shell/transaction.h"

@@ -235,7 +235,9 @@ void MainWindow::showDisplay(const QString& tag) {
   // The display reads its tag whenever it fills its seat table, its first
   // filling included: set it before the window shows.
   WindowRegistry& reg = WindowRegistry::instance();
-  reg.prepare("frmdisplay1")->setProperty("tag", tag);
+  QWidget* display = reg.prepare("frmdisplay1");
+  if (!display) return;
+  display->setProperty("tag", tag);
   reg.show("frmdisplay1");
 }
 

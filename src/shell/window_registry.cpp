@@ -56,20 +56,6 @@ const QHash<QString, KnownWindow>& knownWindows() {
   return table;
 }
 
-// The empty window with its caption that stands for a window no library
-// provides yet.
-class Placeholder : public QWidget {
- public:
-  QSize sizeHint() const override { return {480, 320}; }
-};
-
-QWidget* placeholder(const QString& name) {
-  auto* w = new Placeholder;
-  w->setObjectName(name);
-  w->setWindowTitle(WindowRegistry::captionOf(name));
-  return w;
-}
-
 }  // namespace
 
 WindowRegistry& WindowRegistry::instance() {
@@ -82,6 +68,12 @@ QString WindowRegistry::captionOf(const QString& name) {
   return it == knownWindows().end() ? name : QString::fromUtf8(it->caption);
 }
 
+QStringList WindowRegistry::knownWindowNames() {
+  QStringList names = knownWindows().keys();
+  names.sort();
+  return names;
+}
+
 WindowKind WindowRegistry::kindOf(const QString& name) {
   auto it = knownWindows().find(name);
   return it == knownWindows().end() ? WindowKind::Child : it->kind;
@@ -89,6 +81,11 @@ WindowKind WindowRegistry::kindOf(const QString& name) {
 
 void WindowRegistry::registerWindow(const QString& name, Factory factory) {
   factories_.insert(name, std::move(factory));
+}
+
+bool WindowRegistry::hasWindow(const QString& name) const {
+  const auto f = factories_.find(name);
+  return f != factories_.end() && *f;
 }
 
 void WindowRegistry::registerOperation(const QString& name, std::function<void()> operation) {
@@ -102,8 +99,11 @@ QWidget* WindowRegistry::window(const QString& name) const {
 
 QWidget* WindowRegistry::prepare(const QString& name) {
   if (QWidget* w = window(name)) return w;
-  auto f = factories_.find(name);
-  QWidget* w = f == factories_.end() || !*f ? placeholder(name) : (*f)();
+  if (!hasWindow(name)) {
+    qWarning("No window is registered under the name %s", qPrintable(name));
+    return nullptr;
+  }
+  QWidget* w = factories_.value(name)();
   if (w->objectName().isEmpty()) w->setObjectName(name);
   w->setAttribute(Qt::WA_DeleteOnClose);
   open_.insert(name, w);
@@ -112,6 +112,7 @@ QWidget* WindowRegistry::prepare(const QString& name) {
 
 QWidget* WindowRegistry::show(const QString& name) {
   QWidget* w = prepare(name);
+  if (!w) return nullptr;
   static const char* kPlaced = "zemraPlaced";
   if (w->property(kPlaced).toBool()) {
     // Already open: bring it to the front.

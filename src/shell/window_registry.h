@@ -2,11 +2,12 @@
 // Every window of the program exists once: the registry creates a window on
 // first use and brings the open one to the front afterwards. Feature libraries
 // register the windows and main-window operations they provide when the
-// program starts; a window that no library provides yet opens as an empty
-// window with its caption.
+// program starts. A name without a registered window opens nothing: there is
+// no empty stand-in, so a window that is not built cannot pass for one.
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include <QMdiArea>
@@ -21,22 +22,25 @@ class WindowRegistry {
   using Factory = std::function<QWidget*()>;
   static WindowRegistry& instance();
 
-  // An empty factory leaves the window to its empty stand-in.
   void registerWindow(const QString& name, Factory factory);
+  // Whether a window of that name is registered.
+  bool hasWindow(const QString& name) const;
   void registerOperation(const QString& name, std::function<void()> operation);
 
-  // Shows the window of that name (creating it once) and returns it.
+  // Shows the window of that name (creating it once) and returns it; null
+  // when no such window is registered.
   QWidget* show(const QString& name);
   // The window of that name, created (not shown) when it is not open yet, so
-  // that a caller can set it up before show().
+  // that a caller can set it up before show(); null when none is registered.
   QWidget* prepare(const QString& name);
   // The open window of that name, or null.
   QWidget* window(const QString& name) const;
   // Runs a registered main-window operation; false when none is registered.
   bool runOperation(const QString& name);
 
-  // Caption and kind of the windows the menu opens.
+  // Caption and kind of the windows the menu opens, and their names.
   static QString captionOf(const QString& name);
+  static QStringList knownWindowNames();
   static WindowKind kindOf(const QString& name);
 
   void setMdiArea(QMdiArea* area) { mdi_ = area; }

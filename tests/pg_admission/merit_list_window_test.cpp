@@ -58,6 +58,51 @@ TEST_F(MeritListWindowTest, TheMenuOpensTheWindowWhoseBoxesFillTheRangeAndMoveOn
   EXPECT_TRUE(get<QPushButton>(win, "cmdupdate")->hasFocus());
 }
 
+TEST_F(MeritListWindowTest, SwitchingToAnotherProgramDoesNotLeaveTheFirstCourseBox) {
+  main_->runCommand("N64");
+  QWidget* win = shell::WindowRegistry::instance().window("PGCANDLIST");
+  ASSERT_NE(win, nullptr);
+  box(win, 1)->setText("MSCZZ");
+  typeInto(win, 0, "msc");
+  QWidget other;  // another program's window takes the focus
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(box(win, 1)->text(), "MSCZZ");
+  QApplication::setActiveWindow(main_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+  EXPECT_EQ(box(win, 1)->text(), "MSCZZ");
+  // Leaving it for another box of the window fills the range.
+  box(win, 2)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(box(win, 1)->text(), "MSC");
+}
+
+TEST_F(MeritListWindowTest, ALongPageHeaderIsKeptWithinTheSpreadsheetsLimit) {
+  // Institution title, a long address (with letters of more than one byte)
+  // and the list title would make 330 characters with the font codes.
+  const QString address = "Jnana Ganga, " + QString::fromUtf8("\u0C95\u0CB2\u0CAC\u0CC1\u0CB0\u0C97\u0CBF") +
+                          QString(", Post Box 12, ").repeated(9) + "PIN 585106";
+  shell::session().user.instAddress = address;
+  shell::session().profile.instCode = "023";
+  generate(window(), "MSCPH", "MSCPH", "");
+  EXPECT_EQ(messages(), QStringList({"Generated!!"}));
+  const QString sheet = lastBook().part("xl/worksheets/sheet1.xml");
+  const QRegularExpressionMatch m =
+      QRegularExpression("<oddHeader>(.*)</oddHeader>", QRegularExpression::DotMatchesEverythingOption).match(sheet);
+  ASSERT_TRUE(m.hasMatch()) << "the sheet has no page header";
+  QString header = m.captured(1);
+  header.replace("&amp;", "&").replace("&quot;", "\"");
+  EXPECT_LE(header.toUcs4().size(), 255);
+  // The institution's title and the whole list title stay; the address is
+  // shortened from its end.
+  const QString listTitle =
+      "Consolidated List of Applicants for the Admission to Master of Science in Physics and Applied Electronics"
+      " for the Academic year 2021-22 ()";
+  EXPECT_TRUE(header.startsWith("&C&\"Arial,Bold\"&14Test University&\"Arial,Regular\"&10\nJnana Ganga, "))
+      << header.toStdString();
+  EXPECT_TRUE(header.endsWith("&\"Arial,Bold\"&12\n" + listTitle)) << header.toStdString();
+}
+
 TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingRanks) {
   QWidget* win = window();
   generate(win, "0", "ZZZZZ", "");
@@ -68,8 +113,18 @@ TEST_F(MeritListWindowTest, MeritModeListsEachCourseInMeritOrderWithoutTouchingR
   test::XlsxFile x = lastBook();
   ASSERT_TRUE(x.ok());
   EXPECT_EQ(x.sheetNames(), QStringList({"MSCPH", "Sheet1"}));
-  EXPECT_EQ(x.row(0, 1), QStringList({"", "", "", "", "", "", "", "Marks in Cognate Subject"}));
-  EXPECT_EQ(x.row(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+  // The headings as a spreadsheet shows them: each over both rows, the group
+  // over its six columns with the sub-headings below.
+  EXPECT_EQ(x.shownRow(0, 1), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+                                        "Qual. Degree"},
+                                       false,
+                                       {"Marks in Cognate Subject", "Marks in Cognate Subject",
+                                        "Marks in Cognate Subject", "Marks in Cognate Subject",
+                                        "Marks in Cognate Subject", "Marks in Cognate Subject", "Tot. Obt. Marks",
+                                        "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",
+                                        "Overall Per.", "Ent. Marks", "Degree Per. (50%)", "Ent. Marks (50%)",
+                                        "Tot. Marks (for 100)", "Rank"}));
+  EXPECT_EQ(x.shownRow(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
                                    "Qual. Degree"},
                                   true,
                                   {"Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",
@@ -177,7 +232,7 @@ TEST_F(MeritListWindowTest, ColumnsTitleAndPageFollowTheInstitution) {
     shell::session().profile.instCode = c.code;
     generate(window(), "MSCPH", "MSCPH", c.univ);
     test::XlsxFile x = lastBook();
-    EXPECT_EQ(x.row(0, 2), c.row2) << c.code;
+    EXPECT_EQ(x.shownRow(0, 2), c.row2) << c.code;
     const QString sheet = x.part("xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains(c.title)) << c.code << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QString("scale=\"%1\"").arg(c.scale))) << c.code;
@@ -231,7 +286,7 @@ TEST_F(MeritListWindowTest, OpenRoundListsReadTheStoredCandidateListInRankOrder)
   generate(window(), "MSCPH", "MSCPH", "", false, true, true);
   EXPECT_EQ(messages(), QStringList({"Generated!!"}));
   test::XlsxFile x = lastBook();
-  EXPECT_EQ(x.row(0, 2), QStringList({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
+  EXPECT_EQ(x.shownRow(0, 2), QStringList({"Sl. No.", "App. No.", "Name of the Candidate", "Cat.", "Sp. Cat.", "HK",
                                       "Qual. Degree", "Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)",
                                       "Overall Sec.", "Overall Max.", "Overall Per.", "Ent. Marks",
                                       "Degree Per. (50%)", "Ent. Marks (50%)", "Tot. Marks (for 100)", "Rank",
@@ -274,7 +329,7 @@ TEST_F(MeritListWindowTest, OpenRoundOf042FiltersByUniversityAndPaidSeats) {
     QStringList listed;
     for (int r = 3; r <= x.lastRow(0); ++r) listed << x.row(0, r)[1];
     EXPECT_EQ(listed, c.apps) << c.univ;
-    EXPECT_EQ(x.row(0, 2).mid(14),
+    EXPECT_EQ(x.shownRow(0, 2).mid(14),
               QStringList({"Rank", "Allotted College", "Allotted Cat.", "Signature", "Date & Time"}));
   }
 }
@@ -330,7 +385,7 @@ TEST_F(MeritListWindowTest, TheEarlierRoutineWritesTheSheetAndTheRanksTogether) 
   win->GenerateMeritListWithRanks();
   EXPECT_EQ(messages(), QStringList({"Generated!!"}));
   test::XlsxFile x = lastBook();
-  EXPECT_EQ(x.row(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.",
+  EXPECT_EQ(x.shownRow(0, 2), headings({"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.",
                                    "HK", "Qual. Degree"},
                                   true,
                                   {"Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.",

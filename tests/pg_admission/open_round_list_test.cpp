@@ -63,7 +63,8 @@ TEST_F(OpenRoundListTest, InterestedApplicantsWithoutASeatInTheCollegeAreListed)
   EXPECT_EQ(viewed()[0], db_->programFolder() + "/PGCANDLISTOR001.xlsx");
   test::XlsxFile x(viewed()[0]);
   EXPECT_EQ(x.sheetNames(), QStringList({"MB2", "MA1", "Sheet1"}));
-  EXPECT_EQ(x.row(1, 1), kHeadings);
+  EXPECT_EQ(x.shownRow(1, 1), kHeadings);
+  EXPECT_EQ(x.shownRow(1, 2), kHeadings);
   // MA1: A1's seat in C2 leaves C2 empty, A1 is still listed under C1 with
   // A4, who shares the number; A2 is not interested.
   EXPECT_EQ(x.row(1, 3), QStringList{"College : C1-First College"});
@@ -121,17 +122,21 @@ TEST_F(OpenRoundListTest, CoursesWithoutCandidatesGiveNoSheetAndAnEmptyRangeNoWo
   EXPECT_EQ(test::XlsxFile(viewed()[0]).sheetNames(), QStringList{"Sheet1"});
 }
 
-TEST_F(OpenRoundListTest, ANullMarkEndsTheRunAfterTheCollegeHeading) {
+TEST_F(OpenRoundListTest, AnEmptyOverallTotalGivesAnEmptyCellAndTheListGoesOn) {
   seedOpenRound();
-  db_->exec("update entcandlist_coll set foper = null where fappno = 'B2'");
+  db_->exec("update entcandlist_coll set fototsec = null, foper = null where fappno = 'B2'");
   QWidget* w = open("N67", "PGCANDLISTOR");
   generate(w, "MA1", "MB2");
-  EXPECT_EQ(messages(), QStringList{"Invalid use of Null 94"});
-  EXPECT_EQ(caption(w), "Processing...MB2, B2");
+  EXPECT_EQ(messages(), QStringList{"Generated!!"});
   ASSERT_EQ(viewed().size(), 1);
   test::XlsxFile x(viewed()[0]);
   EXPECT_EQ(x.sheetNames(), QStringList({"MB2", "MA1", "Sheet1"}));
-  EXPECT_EQ(x.lastRow(0), 3);
+  // B2: "Overall Sec." and "Overall Per." empty; the next college's block
+  // and the other course follow.
+  const QStringList b2 = x.shownRow(0, 4);
+  EXPECT_EQ(b2.mid(0, 3), QStringList({"1", "B2", "Gita"}));
+  EXPECT_EQ(b2.mid(8, 7), QStringList({"1", "2", "50", "", "2", "", "10"}));
+  EXPECT_EQ(x.row(0, 6).mid(0, 3), QStringList({"1", "B1", "Esha"}));
   EXPECT_EQ(x.lastRow(1), 5);
 }
 

@@ -14,10 +14,17 @@ namespace {
 
 class OptionwiseListTest : public test::PgListTest {};
 
-const QStringList kHeadings = {"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.", "HK",
-                               "Qual. Degree", "Marks in Cognate Subject", "", "", "", "", "", "Tot. Obt. Marks",
-                               "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.", "Overall Per.",
-                               "Ent. Marks", "Degree Per. (50%)", "Ent. Marks (50%)", "Tot. Marks (for 100)", "Rank"};
+// The heading rows as a spreadsheet shows them: every heading over both rows,
+// the group heading over its six columns in row 1 and its sub-headings below.
+QStringList headingRow(int row) {
+  const QString group = "Marks in Cognate Subject";
+  const QStringList semesters = row == 1 ? QStringList(6, group) : QStringList{"I", "II", "III", "IV", "V", "VI"};
+  return QStringList{"Sl. No.", "App. No.", "Name of the Candidate", "Reg. No.", "Cat.", "Sp. Cat.", "HK",
+                     "Qual. Degree"} +
+         semesters +
+         QStringList{"Tot. Obt. Marks", "Tot. Max. Marks", "Per. (%)", "Overall Sec.", "Overall Max.", "Overall Per.",
+                     "Ent. Marks", "Degree Per. (50%)", "Ent. Marks (50%)", "Tot. Marks (for 100)", "Rank"};
+}
 
 TEST_F(OptionwiseListTest, TheMenuEntryOpensTheWindowForInstitution048Only) {
   const struct {
@@ -74,7 +81,8 @@ TEST_F(OptionwiseListTest, ARunListsEveryCourseCollegeByCollege) {
   test::XlsxFile x(viewed()[0]);
   ASSERT_TRUE(x.ok());
   EXPECT_EQ(x.sheetNames(), QStringList({"MB2", "MA1", "Sheet1"}));
-  EXPECT_EQ(x.row(1, 1), kHeadings);
+  EXPECT_EQ(x.shownRow(1, 1), headingRow(1));
+  EXPECT_EQ(x.shownRow(1, 2), headingRow(2));
   const QMap<QString, QString> cells = x.cells(1);
   EXPECT_EQ(cells.value("I2"), "I");
   EXPECT_EQ(cells.value("N2"), "VI");
@@ -178,22 +186,25 @@ TEST_F(OptionwiseListTest, ARangeWithoutListedCoursesShowsNoRecordsAndNoWorkbook
   EXPECT_EQ(db_->scalar("select count(*) from entcandlist_coll").toInt(), 0);
 }
 
-TEST_F(OptionwiseListTest, ANullMarkEndsTheRunWithTheSheetSoFar) {
+TEST_F(OptionwiseListTest, AnEmptyMarkGivesAnEmptyCellAndTheListGoesOn) {
+  // An overall total the merit computation could not make, and an empty
+  // semester mark.
   seedLists();
-  db_->exec("update entcandlist set ftotsec = null where fappno = 'A1'");
+  db_->exec("update entcandlist set fototsec = null, fcmm = null where fappno = 'A1'");
   QWidget* w = open("N66", "PGCANDLISTCOLL");
   generate(w, "MA1", "MB2");
-  EXPECT_EQ(messages(), QStringList{"Invalid use of Null 94"});
-  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
-  EXPECT_EQ(caption(w), "Processing...MA1, A1");
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(messages(), QStringList{"Generated!!"});
   ASSERT_EQ(viewed().size(), 1);
   test::XlsxFile x(viewed()[0]);
-  EXPECT_EQ(x.sheetNames(), QStringList({"MA1", "Sheet1"}));
-  // The college heading row that the row opened is written, the row is not.
-  EXPECT_EQ(x.lastRow(0), 3);
-  // MB2 was never reached.
-  EXPECT_EQ(db_->scalar("select count(*) from entcandlist_coll where fdegree = 'MB2'").toInt(), 0);
+  EXPECT_EQ(x.sheetNames(), QStringList({"MB2", "MA1", "Sheet1"}));
+  // A1 under C2: "III" and "Overall Sec." empty, every other cell written;
+  // the later applicants and the next course are all there.
+  EXPECT_EQ(x.shownRow(1, 4), QStringList({"1", "A1", "Asha", "R1", "GM", "NSS, SP", "371(J)", "BA", "60/100",
+                                           "61/100", "", "63/100", "64/100", "65/100", "375", "600", "62.5", "",
+                                           "2400", "62.5", "40.01", "30.01", "20.01", "50.01", "1"}));
+  EXPECT_EQ(x.lastRow(1), 8);
+  EXPECT_EQ(x.row(1, 8).value(1), "A2");
+  EXPECT_EQ(x.row(0, 4).value(1), "B1");
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ TEST(Spreadsheet, FailuresAreReportedNotSwallowed) {
   bad.addSheet("a/b");
   EXPECT_THROW(bad.save(dir.filePath("bad.xlsx")), WriteFailure);
   EXPECT_FALSE(QFile::exists(dir.filePath("bad.xlsx")));
+  // A page header longer than the format holds is an error, not a sheet
+  // printed without its header.
+  Workbook longHeader;
+  PageSetup page;
+  page.centerHeader = QString(300, 'x');
+  longHeader.activeSheet().setPageSetup(page);
+  EXPECT_THROW(longHeader.save(dir.filePath("long.xlsx")), WriteFailure);
+  EXPECT_FALSE(QFile::exists(dir.filePath("long.xlsx")));
   // No viewer configured: the file is only saved.
   EXPECT_EQ(spreadsheet::saveAndShow(book, dir.path(), "Q", ""), dir.filePath("Q001.xlsx"));
 }

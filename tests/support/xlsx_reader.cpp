@@ -19,6 +19,12 @@ int columnNumber(const QString& ref) {
 
 int rowNumber(const QString& ref) { return QString(ref).remove(QRegularExpression("[A-Z]")).toInt(); }
 
+QString reference(int row, int column) {
+  QString letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.prepend(QChar('A' + (c - 1) % 26));
+  return letters + QString::number(row);
+}
+
 }  // namespace
 
 XlsxFile::XlsxFile(const QString& path) : path_(path) {
@@ -85,6 +91,58 @@ int XlsxFile::lastRow(int sheet) const {
   int last = 0;
   for (const QString& ref : cells(sheet).keys()) last = std::max(last, rowNumber(ref));
   return last;
+}
+
+}  // namespace zemra::test
+
+namespace zemra::test {
+
+QStringList XlsxFile::merges(int sheet) const {
+  QStringList out;
+  QXmlStreamReader x(part(QString("xl/worksheets/sheet%1.xml").arg(sheet + 1)));
+  while (!x.atEnd())
+    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("mergeCell"))
+      out << x.attributes().value("ref").toString();
+  return out;
+}
+
+QString XlsxFile::shown(int sheet, const QString& ref) const {
+  const int r = rowNumber(ref), c = columnNumber(ref);
+  for (const QString& m : merges(sheet)) {
+    const QStringList ends = m.split(':');
+    if (ends.size() != 2) continue;
+    if (r >= rowNumber(ends[0]) && r <= rowNumber(ends[1]) && c >= columnNumber(ends[0]) &&
+        c <= columnNumber(ends[1]))
+      return cells(sheet).value(ends[0]);
+  }
+  return cells(sheet).value(ref);
+}
+
+QStringList XlsxFile::shownRow(int sheet, int r) const {
+  const QMap<QString, QString> all = cells(sheet);
+  const QStringList ranges = merges(sheet);
+  int last = 0;
+  for (const QString& ref : all.keys())
+    if (rowNumber(ref) == r && !all.value(ref).isEmpty()) last = std::max(last, columnNumber(ref));
+  for (const QString& m : ranges) {
+    const QStringList ends = m.split(':');
+    if (ends.size() == 2 && r >= rowNumber(ends[0]) && r <= rowNumber(ends[1]) && !all.value(ends[0]).isEmpty())
+      last = std::max(last, columnNumber(ends[1]));
+  }
+  QStringList out;
+  for (int c = 1; c <= last; ++c) {
+    QString value = all.value(reference(r, c));
+    for (const QString& m : ranges) {
+      const QStringList ends = m.split(':');
+      if (ends.size() == 2 && r >= rowNumber(ends[0]) && r <= rowNumber(ends[1]) && c >= columnNumber(ends[0]) &&
+          c <= columnNumber(ends[1])) {
+        value = all.value(ends[0]);
+        break;
+      }
+    }
+    out << value;
+  }
+  return out;
 }
 
 }  // namespace zemra::test

@@ -20,6 +20,16 @@ class XlsxFile {
   QStringList row(int sheet, int r) const;
   int lastRow(int sheet) const;
 
+  // What a spreadsheet program shows: a merged range shows the value of its
+  // top-left cell over the whole range (its other cells are hidden), so every
+  // cell of the range reads that value here.
+  QString shown(int sheet, const QString& ref) const;
+  // Row r as shown, from column A to the last column any cell or merged range
+  // of the row reaches.
+  QStringList shownRow(int sheet, int r) const;
+  // The merged ranges of a sheet ("A1:A2").
+  QStringList merges(int sheet) const;
+
  private:
   QString path_;
   bool ok_ = false;

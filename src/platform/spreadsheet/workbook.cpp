@@ -220,9 +220,19 @@ void Workbook::save(const QString& path) const {
       if (!p.centerFooter.isEmpty()) footerText += "&C" + p.centerFooter;
       if (!p.rightFooter.isEmpty()) footerText += "&R" + p.rightFooter;
       keep.push_back(("&C" + p.centerHeader).toUtf8());
-      worksheet_set_header_opt(ws, keep.back().constData(), &header);
+      const lxw_error headerError = worksheet_set_header_opt(ws, keep.back().constData(), &header);
       keep.push_back(footerText.toUtf8());
-      worksheet_set_footer_opt(ws, keep.back().constData(), &footer);
+      const lxw_error footerError = worksheet_set_footer_opt(ws, keep.back().constData(), &footer);
+      // A header or footer the file cannot hold is never dropped in silence.
+      if (headerError != LXW_NO_ERROR || footerError != LXW_NO_ERROR) {
+        workbook_close(book);
+        QFile::remove(path);
+        throw WriteFailure(QStringLiteral("The page %1 of the sheet \"%2\" cannot be written: %3")
+                               .arg(headerError != LXW_NO_ERROR ? QStringLiteral("header") : QStringLiteral("footer"),
+                                    s.name(),
+                                    QString::fromUtf8(lxw_strerror(headerError != LXW_NO_ERROR ? headerError
+                                                                                               : footerError))));
+      }
       worksheet_set_paper(ws, uint8_t(p.paperSize));
       worksheet_set_margins(ws, p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin);
       worksheet_gridlines(ws, p.printGridlines ? LXW_SHOW_PRINT_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);

@@ -1,0 +1,64 @@
+#include "pg_admission/list_window_support.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "shell/session.h"
+#include "shell/text_boxes.h"
+#include "shell/window_registry.h"
+
+namespace zemra::pg_admission {
+
+void styleListWindow(QWidget* window, const QString& name, const QString& caption) {
+  window->setObjectName(name);
+  window->setWindowTitle(caption);
+  QFont font(QStringLiteral("Calibri"));
+  font.setPointSizeF(11.25);
+  window->setFont(font);
+  window->setAutoFillBackground(true);
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  window->setPalette(pal);
+  window->setFixedSize(5865 / 15, 2625 / 15);
+}
+
+void placeListWindow(QWidget* window) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+  }
+  shell::centreInMain(window);
+}
+
+QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem) {
+  const shell::Session& s = shell::session();
+  return spreadsheet::saveAndShow(
+      book, s.programFolder(), stem,
+      s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
+}
+
+void wireCourseRange(shell::TextBoxes& boxes, QLineEdit* university, QLineEdit* from, QLineEdit* to,
+                     QWidget* generate) {
+  boxes.swallowUp();
+  boxes.enterMoves(university, from);
+  boxes.enterMoves(from, to);
+  boxes.enterMoves(to, generate);
+  boxes.upMoves(to, from);
+  boxes.upMoves(from, university);
+  boxes.fillRangeOnLeave(from, to, QStringLiteral("ZZZZZ"));
+}
+
+ListRunGuard::ListRunGuard(bool& running) : running_(running) {
+  running_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void ListRunGuard::restore() {
+  if (!running_) return;
+  QApplication::restoreOverrideCursor();
+  running_ = false;
+}
+
+}  // namespace zemra::pg_admission

@@ -1,0 +1,76 @@
+// The merit list as the office prints it: the written workbook is converted to
+// PDF by LibreOffice (headless) and its text read back, so the headings and the
+// page header are checked as they show on paper, not as cell XML.
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "merit_fixture.h"
+
+using namespace zemra;
+
+namespace {
+
+class ListPrintoutTest : public test::MeritDbTest {
+ protected:
+  // Runs a program with a time limit; returns its standard output, or a null
+  // string when it failed (the reason goes to `why`).
+  static QString run(const QString& program, const QStringList& args, int seconds, QString& why) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(seconds * 1000)) {
+      p.kill();
+      p.waitForFinished(5000);
+      why = program + " did not finish within " + QString::number(seconds) + " seconds";
+      return {};
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+      why = program + " failed: " + QString::fromUtf8(p.readAllStandardError());
+      return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  // The printed text of a workbook, its white space collapsed.
+  static QString printed(const QString& workbook, QString& why) {
+    QTemporaryDir out;
+    // A profile of its own, so that a LibreOffice the user runs is not touched.
+    const QString profile = QUrl::fromLocalFile(out.filePath("profile")).toString();
+    run(QStringLiteral("libreoffice"),
+        {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
+         out.path(), workbook},
+        240, why);
+    const QString pdf = out.filePath(QFileInfo(workbook).completeBaseName() + ".pdf");
+    if (!QFileInfo::exists(pdf)) {
+      if (why.isEmpty()) why = "LibreOffice wrote no PDF";
+      return {};
+    }
+    const QString text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, 60, why);
+    return text.simplified();
+  }
+};
+
+TEST_F(ListPrintoutTest, TheMeritListPrintsItsHeaderAndHeadings) {
+  if (QStandardPaths::findExecutable("libreoffice").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+    GTEST_SKIP() << "LibreOffice or pdftotext is not installed (scripts/deps installs both)";
+  generate(window(), "MSCPH", "MSCPH", "");
+  ASSERT_EQ(messages(), QStringList({"Generated!!"}));
+  ASSERT_EQ(viewed().size(), 1);
+  QString why;
+  const QString text = printed(viewed()[0], why);
+  ASSERT_FALSE(text.isEmpty()) << why.toStdString();
+  // The three header lines.
+  for (const char* shown :
+       {"Test University", "Campus Road",
+        "Provisional Merit List for the Admission to Master of Science in Physics a for the Academic year 2021-22"
+        " (2nd Round)",
+        // Headings standing in cells merged over the two heading rows, the
+        // group heading and its sub-headings, and the first applicant.
+        "Sl. No.", "App. No.", "Name of the Candidate", "Qual.", "Marks in Cognate Subject", "Rank", "Asha", "NSS, SP"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("\\bI II III IV V VI\\b"))) << text.toStdString();
+  // Every page carries "page of pages" below.
+  EXPECT_TRUE(text.contains(QRegularExpression("\\b1 of [1-9]\\b"))) << text.toStdString();
+}
+
+}  // namespace
