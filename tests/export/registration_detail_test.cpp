@@ -240,6 +240,24 @@ TEST_F(CanddetMergeTest, AFailureAfterTheRemovalLeavesTheRegistrationsAsTheyWere
   EXPECT_EQ(detail(), kDetailAfter);
 }
 
+// A server that refuses the bulk load after the removal: the registrations,
+// the options and the summary are as they were, and the run says why.
+TEST_F(CanddetMergeTest, ServerWideLoadRefusedAfterTheRemovalLeavesTheRegistrationsAsTheyWere) {
+  db_->exec("insert into candsum (fdegree, fregno, fappeara) values ('BA1', 'R01', 'N')");
+  const QStringList detailBefore = detail();
+  const QStringList optionsBefore = detail("coptions");
+  const QStringList summaryBefore = lines("select fregno, fappeara from candsum");
+  {
+    test::ServerRefusesLoads refused(*db_);
+    EXPECT_THROW(run(exporting::exportCanddet, inputs()), shell::SqlFailure);
+  }
+  EXPECT_EQ(detail(), detailBefore);
+  EXPECT_EQ(detail("coptions"), optionsBefore);
+  EXPECT_EQ(lines("select fregno, fappeara from candsum"), summaryBefore);
+  run(exporting::exportCanddet, inputs());
+  EXPECT_EQ(detail(), kDetailAfter);
+}
+
 // ---- summary alignment ---------------------------------------------------------
 
 class CanddetSummaryTest : public CanddetPhaseTest {

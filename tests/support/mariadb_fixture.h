@@ -52,6 +52,20 @@ class TestDatabase {
   QTemporaryDir dir_;
 };
 
+// While it lives, the whole test server refuses client-side bulk loads
+// ("set global local_infile=0"); the setting is put back at its end. A test
+// that uses it has "ServerWide" in its name: ctest runs such tests alone.
+class ServerRefusesLoads {
+ public:
+  explicit ServerRefusesLoads(const TestDatabase& db) : db_(db) { db_.exec("set global local_infile=0"); }
+  ~ServerRefusesLoads() { db_.exec("set global local_infile=1"); }
+  ServerRefusesLoads(const ServerRefusesLoads&) = delete;
+  ServerRefusesLoads& operator=(const ServerRefusesLoads&) = delete;
+
+ private:
+  const TestDatabase& db_;
+};
+
 // Splits a file of SQL statements at ";" line ends.
 QStringList splitStatements(const QString& text);
 // Writes the installation settings for the test server into a folder; row 999
