@@ -29,16 +29,26 @@ class AppExportWindowTest : public test::MasterDataTest, public ::testing::WithP
   void TearDown() override {
     // The push reaches the common portal database that every test shares.
     if (db_)
-      db_->exec("delete from tarnova3_comexam.pushstud where funivcode = '" + QString(GetParam()) +
+      db_->exec("delete from tarnova3_comexam.pushstud where funivcode = '" + instCode() +
                 "' and fregno in (select fregno from student)");
     MasterDataTest::TearDown();
   }
+  // "999" or "999 bare": the institution code, and whether the registration
+  // tables have only the keys of their rows (a web database made by the
+  // portal) instead of those of db/.
+  QString instCode() const { return QString(GetParam()).left(3); }
+  bool bareTables() const { return QString(GetParam()).endsWith("bare"); }
 };
 
 // Institutions "001" (permanent staging tables) and "003" (fee-paid handling
-// and the semester reset, here an odd semester) take their own branches.
+// and the semester reset, here an odd semester) take their own branches; the
+// run works as well on registration tables that have only the keys of their
+// rows.
 TEST_P(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
-  shell::session().profile.instCode = GetParam();
+  shell::session().profile.instCode = instCode();
+  if (bareTables())
+    db_->exec("alter table canddet drop key canddet_regno; alter table candsum drop key candsum_regno;"
+              "alter table tmpcanddet drop key canddet_regno; alter table tmpcandsum drop key candsum_regno");
   QTemporaryDir office;
   ASSERT_TRUE(office.isValid());
   tools::OfficeFolderPlan plan;
@@ -92,6 +102,7 @@ TEST_P(AppExportWindowTest, ExportsTheDemoOfficeFolderWithEveryDataSetTicked) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Institutions, AppExportWindowTest, ::testing::Values("999", "001", "003"));
+INSTANTIATE_TEST_SUITE_P(Institutions, AppExportWindowTest, ::testing::Values("999", "001", "003", "999 bare"),
+                         [](const auto& info) { return QString(info.param).replace(' ', '_').toStdString(); });
 
 }  // namespace

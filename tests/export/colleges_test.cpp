@@ -147,4 +147,30 @@ TEST_F(CollegePhaseTest, RegistrationsOfTheListedDegreesAndRangeTakeTheStudentsC
   }
 }
 
+// A registration detail made by the portal has only the keys of its rows; the
+// refresh still runs, and the key on the register number it needs is added.
+TEST_F(CollegePhaseTest, RefreshRunsOnADetailTableWithoutTheRegisterNumberKey) {
+  db_->exec(
+      "alter table canddet drop key canddet_regno;"
+      "insert into student (fregno, fdegree, fcollcode) values ('R1', 'BA1', 'C009'), ('R2', 'BA1', NULL);"
+      "insert into candsum (fdegree, fregno, fcollcode) values ('BA1', 'R1', 'C001'), ('BA1', 'R2', 'C001');"
+      "insert into canddet (fdegree, fexamno, fregno, fsubcode, fcollcode) values "
+      "('BA1', 'A', 'R1', 'ENG1', 'C001'), ('BA1', 'B', 'R1', 'ENG2', NULL), ('BA1', 'A', 'R2', 'ENG1', 'C001')");
+  runPhase(exporting::exportColleges, test::officeRunInputs(officeDir()), "'BA1'");
+  EXPECT_EQ(db_->rows("select fregno, fsubcode, ifnull(fcollcode, '-') from canddet order by fregno, fsubcode"),
+            (std::vector<QStringList>{{"R1", "ENG1", "C009"}, {"R1", "ENG2", "C009"}, {"R2", "ENG1", "-"}}));
+  EXPECT_EQ(db_->rows("select fregno, ifnull(fcollcode, '-') from candsum order by fregno"),
+            (std::vector<QStringList>{{"R1", "C009"}, {"R2", "-"}}));
+  EXPECT_EQ(db_->scalar("select count(*) from information_schema.statistics where table_schema = database() "
+                        "and table_name = 'canddet' and seq_in_index = 1 and column_name = 'fregno'")
+                .toInt(),
+            1);
+  // A second run finds the key it added and adds none.
+  runPhase(exporting::exportColleges, test::officeRunInputs(officeDir()), "'BA1'");
+  EXPECT_EQ(db_->scalar("select count(distinct index_name) from information_schema.statistics "
+                        "where table_schema = database() and table_name = 'canddet'")
+                .toInt(),
+            2);
+}
+
 }  // namespace

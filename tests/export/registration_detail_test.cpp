@@ -8,6 +8,7 @@
 #include "export/phases/canddet.h"
 #include "shell/run_error.h"
 #include "shell/sql_error.h"
+#include "support/other_server.h"
 #include "support/registrations_office.h"
 
 using namespace zemra;
@@ -238,6 +239,21 @@ TEST_F(CanddetMergeTest, AFailureAfterTheRemovalLeavesTheRegistrationsAsTheyWere
   // The same export without the fault goes through.
   run(exporting::exportCanddet, inputs());
   EXPECT_EQ(detail(), kDetailAfter);
+}
+
+// A server that refuses the bulk load after the removal: the registrations,
+// the options and the summary are as they were, and the run says why.
+class CanddetMergeRefusedLoadTest : public test::OnRefusingServer<CanddetMergeTest> {};
+
+TEST_F(CanddetMergeRefusedLoadTest, LoadRefusedAfterTheRemovalLeavesTheRegistrationsAsTheyWere) {
+  db_->exec("insert into candsum (fdegree, fregno, fappeara) values ('BA1', 'R01', 'N')");
+  const QStringList detailBefore = detail();
+  const QStringList optionsBefore = detail("coptions");
+  const QStringList summaryBefore = lines("select fregno, fappeara from candsum");
+  EXPECT_THROW(run(exporting::exportCanddet, inputs()), shell::SqlFailure);
+  EXPECT_EQ(detail(), detailBefore);
+  EXPECT_EQ(detail("coptions"), optionsBefore);
+  EXPECT_EQ(lines("select fregno, fappeara from candsum"), summaryBefore);
 }
 
 // ---- summary alignment ---------------------------------------------------------

@@ -83,6 +83,19 @@ TEST_F(MarkDetailsTest, LoadsTheDetailsOfTheExamCandidatesAndCodesThem) {
   EXPECT_EQ(details(), expected);
 }
 
+// A subject without a sub-subject code (a blank field) is tabulated under its
+// subject code alone: "201" followed by "" is "201".
+TEST_F(MarkDetailsTest, SubjectsWithoutASubSubjectCodeAreCodedToo) {
+  test::writeResultSubjects(dbfs(), {{"BA1", "A", "201", "P", "P", "I", "", "Essay", 100, "Q201", true, false, false}});
+  test::writeMarkDetails(dbfs(), {{"R2", "BA1", "S1", "A", "201", "Essay", 70}});
+  test::writeTabulation(dbfs(), {{"BA1", "A", "R2", "201", "REG5", "P5", "B5"}});
+  exportMarkDetails(newExam());
+  EXPECT_EQ(test::stagingText("restab.csv").toStdString(), "BA1|A|R2|201|REG5|Q201|P5|B5|F\r\n");
+  EXPECT_EQ(db_->rows("select fregno, fsubcode, ifnull(fqpcode, '-'), ifnull(fpacket, '-'), ifnull(fregcode, '-'), "
+                      "ifnull(fbundleno, '-') from resmarksdet where fsubcode = '201'"),
+            (std::vector<QStringList>{{"R2", "201", "Q201", "P5", "REG5", "B5"}}));
+}
+
 TEST_F(MarkDetailsTest, AltDegreeDetailsAreNotReachedByTheExamDegreeCodes) {
   auto in = inputs();
   in.altDegreeTyped = " ALT1 ";

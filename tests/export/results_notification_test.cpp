@@ -103,7 +103,8 @@ TEST_F(ResultNotificationTest, PortalThatCannotBeReachedIsAnErrorForTheRun) {
 
 // At the end of a run over a folder without exam file sets: the notification
 // still goes, its warning comes before the success message, and a portal
-// that cannot be reached ends the run with the error instead.
+// that cannot be reached ends the run with that error, saying that the
+// results themselves were exported.
 class ResultNotificationRunTest : public test::ResultsTest {};
 
 TEST_F(ResultNotificationRunTest, RunEndsWithTheNotificationOfItsInstitution) {
@@ -118,7 +119,7 @@ TEST_F(ResultNotificationRunTest, RunEndsWithTheNotificationOfItsInstitution) {
       {"nothing to send", true, "none",
        {"No Information to Push SMS Notification", "Exported Successfully"},
        exporting::results::ResultsEnd::Finished},
-      {"portal down", false, "", {}, exporting::results::ResultsEnd::Failed},
+      {"portal down", false, "", {}, exporting::results::ResultsEnd::NotificationFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,9 +142,15 @@ TEST_F(ResultNotificationRunTest, RunEndsWithTheNotificationOfItsInstitution) {
       EXPECT_EQ(progress_.captions.value(1).toStdString(), "Export Utility...SMS Data Pushing Started...");
       EXPECT_EQ(progress_.captions.last().toStdString(), "Export Utility . . .");
     } else {
+      // The operator learns that the results went through and only the
+      // notification failed, with its reason.
       ASSERT_EQ(Dialogs::shown().size(), 1u);
       EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-      EXPECT_NE(Dialogs::shown()[0].text.toStdString(), "Exported Successfully");
+      EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("The results were exported, but the portal could not be "
+                                                      "notified: "))
+          << Dialogs::shown()[0].text.toStdString();
+      EXPECT_TRUE(Dialogs::shown()[0].text.contains("refused", Qt::CaseInsensitive))
+          << Dialogs::shown()[0].text.toStdString();
     }
     EXPECT_EQ(portal.requests().size(), std::string(c.answer) == "success" ? 2u : c.reachable ? 1u : 0u);
   }

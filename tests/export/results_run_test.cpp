@@ -97,6 +97,32 @@ TEST_F(ResultsRunTest, ExportsASetAndReportsSuccess) {
             before);
 }
 
+// An empty range box would select nobody: the run is refused before it
+// touches anything, with a message naming the box.
+TEST_F(ResultsRunTest, EmptyRangeBoxesAreRefused) {
+  struct Case {
+    const char* message;
+    QString exporting::results::ResultsInputs::*box;
+  };
+  const Case cases[] = {
+      {"From College should be entered", &exporting::results::ResultsInputs::collegeFrom},
+      {"To College should be entered", &exporting::results::ResultsInputs::collegeTo},
+      {"From Reg. No. should be entered", &exporting::results::ResultsInputs::regFrom},
+      {"To Reg. No. should be entered", &exporting::results::ResultsInputs::regTo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto in = resultsOnly();
+    in.*c.box = "  ";
+    Dialogs::reset();
+    EXPECT_EQ(runExport(in), ResultsEnd::Refused);
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{c.message});
+    EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
+    EXPECT_EQ(db_->scalar("select (select count(*) from degree) + (select count(*) from student)").toInt(), 0);
+    EXPECT_FALSE(inDbfs("rvdeg.dbf"));
+  }
+}
+
 TEST_F(ResultsRunTest, AFolderWithoutExamFileSetsStillReportsSuccess) {
   for (const QString& f : QDir(officeDir()).entryList(QDir::Files)) QFile::remove(officeDir() + "/" + f);
   EXPECT_EQ(runExport(inputs()), ResultsEnd::Finished);
@@ -288,10 +314,11 @@ TEST_F(ResultsRunTest, TheNotificationFollowsTheLastSetAndItsFailureIsTheRunsErr
   pointPortalAt(closedPort);
   db_->exec("delete from degexam");
   Dialogs::reset();
-  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Failed);
+  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::NotificationFailed);
   ASSERT_EQ(Dialogs::shown().size(), 1u);
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
-  EXPECT_NE(Dialogs::shown()[0].text, QString("Exported Successfully"));
+  EXPECT_TRUE(Dialogs::shown()[0].text.startsWith("The results were exported, but the portal could not be notified"))
+      << Dialogs::shown()[0].text.toStdString();
   EXPECT_EQ(examDates(), QStringList{"BA1/A/2024/R/NOV 2024/NOV`24"});
   EXPECT_FALSE(progress_.busy());
 }

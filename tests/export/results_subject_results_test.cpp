@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "shell/run_error.h"
+
 #include "export/export_window.h"
 #include "shell/folder_lists.h"
 
@@ -17,6 +19,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "support/other_server.h"
 #include "support/result_marks_office.h"
 #include "support/results_office.h"
 
@@ -129,6 +132,18 @@ TEST_F(SubjectResultsTest, ReplacesTheResultsOfTheCandidatesInRange) {
   EXPECT_EQ(results(), expected);
 }
 
+// A candidate whose web student row carries another degree (he moved on) still
+// has his results of this examination replaced, not kept stale.
+TEST_F(SubjectResultsTest, ReplacesTheResultsOfACandidateNowInAnotherDegree) {
+  db_->exec("update student set fdegree = 'BSC1' where fregno = 'R2'");
+  test::writeSubjectResults(dbfs(), {{.regno = "R2", .subcode = "ENG", .totmarks = 55}});
+  earlierResult("R2", "ENG");
+  earlierResult("R2", "OLD");
+  exportSubjectResults(newExam(rangedInputs()));
+  exporting::results::commitResultReplacement(*exam_);
+  EXPECT_EQ(results(), (std::vector<QStringList>{{"R2", "ENG", "2024", "55", "4.00", "", "F"}}));
+}
+
 TEST_F(SubjectResultsTest, PassMonthsAreNormalisedToPassOrFail) {
   struct Case {
     const char* read;
@@ -192,10 +207,34 @@ TEST_F(SubjectResultsTest, ClassGroupOfInstitution027IsSpreadOverTheCandidatesRo
 
 TEST_F(SubjectResultsTest, FailureAfterTheRemovalLeavesTheEarlierRowsAsTheyWere) {
   // Two class groups for one candidate break the one-per-candidate list: the
-  // step stops after the load, and the run rolls back the open replacement.
+  // step stops after the load naming the candidate and both groups, and the
+  // run rolls back the open replacement.
   shell::session().profile.instCode = "027";
   test::writeSubjectResults(dbfs(), {{.regno = "R1", .subcode = "ENG", .clgr = "ABC"},
                                      {.regno = "R1", .subcode = "HIS", .clgr = "XYZ"}});
+  earlierResult("R1", "ENG");
+  earlierResult("R1", "OLD");
+  earlierDetail("R1", "ENG1");
+  feeRow("R1", "C01", "RV");
+  const auto before = results();
+  try {
+    exportSubjectResults(newExam());
+    ADD_FAILURE() << "two class groups of one candidate were exported";
+  } catch (const shell::RunError& e) {
+    EXPECT_TRUE(e.message().startsWith("Candidate R1 (BA1-A) has more than one class group in the results: ABC, XYZ."))
+        << e.message().toStdString();
+  }
+  rollBackOpenReplacement();
+  EXPECT_EQ(results(), before);
+  EXPECT_EQ(details(), (std::vector<QStringList>{{"R1", "ENG1", "9"}}));
+}
+
+// The server refuses the load of the new results after the earlier ones were
+// removed: the run's roll-back brings them back as they were.
+class SubjectResultsRefusedLoadTest : public test::OnRefusingServer<SubjectResultsTest> {};
+
+TEST_F(SubjectResultsRefusedLoadTest, LoadRefusedAfterTheRemovalLeavesTheEarlierRowsAsTheyWere) {
+  test::writeSubjectResults(dbfs(), {{.regno = "R1", .subcode = "ENG"}});
   earlierResult("R1", "ENG");
   earlierResult("R1", "OLD");
   earlierDetail("R1", "ENG1");

@@ -161,17 +161,39 @@ TEST_F(RowByRowTest, NoFilesUntickedFilesAndFailures) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Error in file path"});
 }
 
-// A candidate on the web under another college keeps his row and his slots;
-// the run goes on (the register number and the slot are the tables' keys).
-TEST_F(RowByRowTest, CandidateUnderAnotherCollegeIsLeftAsHeIs) {
+// A candidate on the web under another college is a conflict: the run stops
+// with the server's words naming him, and his row and slot stay as they were.
+TEST_F(RowByRowTest, CandidateUnderAnotherCollegeStopsTheRunNamingHim) {
   db_->exec("insert into student (fregno, fdegree, fexamno, fcollcode, fname) values ('R1', 'BA1', 'A', 'B999', 'Web')");
   db_->exec("insert into marks (fdegree, fexamno, fcollcode, fregno, fsubcode, fmarks) values "
             "('BA1', 'A', 'B999', 'R1', 'ENG1', 15)");
-  test::writeSetupStudents(folder_, "IA", {{"R1", "BA1", "A", "A123", "Office"}});
-  test::writeSetupIaMarks(folder_, {{"BA1", "A", "A123", "R1", "ENG1"}});
-  ASSERT_EQ(run(inputs()), RowByRowEnd::Finished) << shown();
-  EXPECT_EQ(rows("select fcollcode, fname from student"), "B999|Web");
-  EXPECT_EQ(rows("select fcollcode, fmarks from marks"), "B999|15");
+  struct Case {
+    const char* name;
+    bool withSlots;  // the marks file is listed (it sorts before the students)
+  };
+  for (const Case& c : {Case{"student", false}, Case{"mark slot", true}}) {
+    SCOPED_TRACE(c.name);
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+    test::writeSetupStudents(folder_, "IA", {{"R1", "BA1", "A", "A123", "Office"}});
+    if (c.withSlots) test::writeSetupIaMarks(folder_, {{"BA1", "A", "A123", "R1", "ENG1"}});
+    Dialogs::reset();
+    EXPECT_EQ(run(inputs()), RowByRowEnd::Failed) << shown();
+    ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_TRUE(Dialogs::shownTexts()[0].startsWith("Duplicate entry '")) << shown();
+    EXPECT_TRUE(Dialogs::shownTexts()[0].contains("R1")) << shown();
+    EXPECT_EQ(rows("select fcollcode, fname from student"), "B999|Web");
+    EXPECT_EQ(rows("select fcollcode, fmarks from marks"), "B999|15");
+  }
+}
+
+// The five files are found whatever the letter case of their names.
+TEST_F(RowByRowTest, FilesAreFoundWhateverTheLetterCaseOfTheirNames) {
+  test::writeSetupStudents(folder_, "IA", {{"R7", "BA1", "A", "A123", "Office"}});
+  ASSERT_TRUE(QDir(folder_).rename("IASTUD.IA", "iastud.ia"));
+  RowByRowInputs in = inputs();
+  EXPECT_EQ(run(in), RowByRowEnd::Finished) << shown();
+  EXPECT_EQ(rows("select fregno, fcollcode from student"), "R7|A123");
 }
 
 TEST(RowByRowInternalCode, IsTheFirstCharactersCodeAndTheLastThree) {

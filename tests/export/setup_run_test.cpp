@@ -72,11 +72,11 @@ TEST_F(SetupRunTest, PreviousExamGuardRefusesAFolderOfAnotherExamination) {
   EXPECT_EQ(rows("select fregno from marks order by 1"), "OLD1\nRC001");
 }
 
-// A box that is not ticked keeps its file from being copied, read or loaded;
-// with the first entry passed over the folder gets no guard.
+// A box that is not ticked keeps its file from being loaded; only the marks
+// file is read, by the guard.
 TEST_F(SetupRunTest, UntickedFilesAreNeitherCopiedNorLoaded) {
   db_->exec("insert into marks (fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values "
-            "('BA1', 'A', 'OLD1', 'ENG1', '2023', 'S')");
+            "('BA1', 'A', 'OLD1', 'ENG1', '2024', 'R')");
   writeIaSetup(officeDir(), "BA1", "C001", 2024);
   exporting::SetupExportInputs in = inputs("I.A. Marks", officeDir());
   in.ticked = {1, 3};  // degree and student
@@ -84,10 +84,68 @@ TEST_F(SetupRunTest, UntickedFilesAreNeitherCopiedNorLoaded) {
   EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
   EXPECT_FALSE(QFile::exists(dbfs("IACOLL.DBF")));
   EXPECT_FALSE(QFile::exists(dbfs("IASUB.DBF")));
-  EXPECT_FALSE(QFile::exists(dbfs("IAMARKS.DBF")));
   EXPECT_EQ(rows("select (select count(*) from college), (select count(*) from degree), "
                  "(select count(*) from subject), (select count(*) from student), (select count(*) from marks)"),
             "0|1|0|1|1");
+}
+
+// The guard runs before the first file of a folder is loaded, whatever the
+// folder lists first: another file sorting before the college file, or the
+// college box unticked, lets no other examination over the web's marks.
+TEST_F(SetupRunTest, PreviousExamGuardRunsWhateverTheFolderListsFirst) {
+  struct Case {
+    const char* name;
+    QSet<int> ticked;
+    bool auditFile;
+  };
+  const Case cases[] = {
+      {"IAAUDIT.IA sorts first", {0, 1, 2, 3, 4}, true},
+      {"college box unticked", {1, 2, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeIaSetup(dir.path(), "BA1", "C001", 2024);
+    if (c.auditFile) test::writeDbf(dir.path(), "IAAUDIT.IA", {{"FNOTE", 'C', 5}}, {{"x"}});
+    db_->exec("delete from marks; insert into marks (fdegree, fexamno, fregno, fsubcode, fyear, fexamtype) values "
+              "('BA1', 'A', 'OLD1', 'ENG1', '2023', 'S')");
+    Dialogs::reset();
+    exporting::SetupExportInputs in = inputs("I.A. Marks", dir.path());
+    in.ticked = c.ticked;
+    EXPECT_EQ(runSetup(in, SetupVariant::SingleFolder), SetupExportEnd::PreviousExam) << shown();
+    EXPECT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_TRUE(Dialogs::shownTexts().value(0).endsWith("BA1-2023-S")) << shown();
+    EXPECT_EQ(rows("select (select count(*) from college), (select count(*) from degree), "
+                   "(select count(*) from subject), (select count(*) from student), (select count(*) from marks)"),
+              "0|0|0|0|1");
+  }
+}
+
+// File names are matched as the file list matches them, whatever their
+// letter case: a folder of lower-case names is exported in full.
+TEST_F(SetupRunTest, SetupFilesAreFoundWhateverTheLetterCaseOfTheirNames) {
+  writeIaSetup(officeDir(), "BA1", "C001", 2024);
+  QDir folder(officeDir());
+  for (const QString& f : folder.entryList(QDir::Files)) ASSERT_TRUE(folder.rename(f, f.toLower())) << f.toStdString();
+  EXPECT_EQ(runSingle("I.A. Marks"), SetupExportEnd::Finished) << shown();
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Exported Successfully"});
+  EXPECT_EQ(rows("select (select count(*) from college), (select count(*) from degree), "
+                 "(select count(*) from subject), (select count(*) from student), (select count(*) from marks)"),
+            "1|1|1|1|1");
+  EXPECT_TRUE(QFile::exists(dbfs("IACOLL.DBF")));
+  EXPECT_TRUE(QFile::exists(dbfs("IAMARKS.DBF")));
+}
+
+// The folder walk over a folder that holds the set-up files itself and no
+// subfolder exports nothing, and says so instead of reporting success.
+TEST_F(SetupRunTest, FolderWalkWithoutSubfoldersEndsInAnError) {
+  writeIaSetup(officeDir(), "BA1", "C001", 2024);
+  EXPECT_EQ(runSetup(inputs("I.A. Marks", officeDir()), SetupVariant::FolderWalk), SetupExportEnd::Failed);
+  ASSERT_EQ(Dialogs::shown().size(), 1u) << shown();
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_TRUE(Dialogs::shown()[0].text.contains("has no subfolders: nothing was exported")) << shown();
+  EXPECT_EQ(db_->scalar("select count(*) from college").toInt(), 0);
 }
 
 TEST_F(SetupRunTest, MissingFilesEndTheRunWithTheirMessages) {

@@ -83,6 +83,15 @@ TEST_F(RunQueryTest, RunsInEveryPrefixedDatabaseAndReturnsHome) {
   EXPECT_EQ(currentDatabase(), institution_[0]);
 }
 
+// An export closes the shared connection at its end; the tool opens it again.
+TEST_F(RunQueryTest, RunsAfterAnOperationClosedTheConnection) {
+  shell::closeConnection();
+  run("insert into t values (3)");
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Query run completed in 5 databases!!"});
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(currentDatabase(), institution_[0]);
+}
+
 TEST_F(RunQueryTest, FailuresAreShownAndTheRunGoesOn) {
   dbs_->exec(institution_[1], "drop table t;");
   dbs_->exec(institution_[3], "drop table t;");

@@ -105,14 +105,17 @@ void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStr
 }
 
 void mergeFromWorkTable(const QSqlDatabase& db) {
+  // Only rows that change are written: the rows just taken from the work
+  // table already agree, and an unchanged row costs no undo.
   shell::runSql(db, "update canddet c, tmpcanddet t set c.fcollcode = t.fcollcode, c.fthpr = t.fthpr" +
-                        kKeyJoin);
+                        kKeyJoin + " and not (c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
   // A pass month already on the web is never overwritten.
   shell::runSql(db, "update canddet c, tmpcanddet t set c.fpassmth = t.fpassmth" + kKeyJoin +
                         " and ifnull(c.fpassmth,'') = '' and ifnull(t.fpassmth,'') <> ''");
   shell::runSql(db,
                 "update coptions c, tmpcanddet t set c.fpassmth = t.fpassmth, c.fcollcode = t.fcollcode,"
-                " c.fthpr = t.fthpr" + kKeyJoin);
+                " c.fthpr = t.fthpr" + kKeyJoin +
+                    " and not (c.fpassmth <=> t.fpassmth and c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
   shell::runSql(db,
                 "insert ignore into coptions(fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
                 " fexamtype, fthpr) select fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
@@ -179,8 +182,12 @@ void exportCanddet(AppExportContext& ctx) {
     // transaction can take back (a truncate would commit).
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
     removeUnprotected(ctx, db, codes);
-    shell::loadPipeFile(db, path, QStringLiteral("canddet"), kColumns);
+    // The file is parsed once, into the work table (which keeps the first
+    // line of each key, as a load into canddet would); canddet takes from it
+    // the keys it does not hold yet, as the load skips the lines whose key
+    // exists.
     shell::loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
+    shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns + " from tmpcanddet");
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));

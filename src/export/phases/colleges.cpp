@@ -1,6 +1,8 @@
 #include "export/phases/colleges.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <stdexcept>
 
 #include "export/phases/degrees_shared.h"
 #include "shell/college_logins.h"
@@ -30,6 +32,42 @@ class RemoveWhenDone {
  private:
   QString path_;
 };
+
+// A name from the server's catalogue as an identifier.
+QString quotedName(const QString& name) {
+  QString q = name;
+  q.replace(QLatin1Char('`'), QStringLiteral("``"));
+  return QLatin1Char('`') + q + QLatin1Char('`');
+}
+
+// The name of a key of the table whose first column is fregno. A database
+// made elsewhere (the portal's own) may lack one: it is then added, once, over
+// fregno and the second column given.
+QString registerNumberKey(const QSqlDatabase& db, const QString& table, const QString& secondColumn) {
+  const QString find = QStringLiteral(
+      "select index_name from information_schema.statistics where table_schema = database() "
+      "and table_name = ? and seq_in_index = 1 and column_name = 'fregno' order by non_unique, index_name "
+      "limit 1");
+  {
+    QSqlQuery q = shell::runSql(db, find, {table});
+    if (q.next()) return q.value(0).toString();
+  }
+  // A name of our own, clear of the names the table has.
+  QStringList taken;
+  QSqlQuery names = shell::runSql(
+      db,
+      QStringLiteral("select distinct index_name from information_schema.statistics "
+                     "where table_schema = database() and table_name = ?"),
+      {table});
+  while (names.next()) taken << names.value(0).toString().toLower();
+  QString name = table + QStringLiteral("_regno");
+  for (int n = 2; taken.contains(name.toLower()); ++n) name = table + QStringLiteral("_regno%1").arg(n);
+  static const QStringList kTables = {QStringLiteral("canddet"), QStringLiteral("candsum")};
+  if (!kTables.contains(table)) throw std::logic_error("register-number key of an unexpected table");
+  shell::runSql(db, QStringLiteral("alter table %1 add key %2 (fregno, %3)")
+                        .arg(table, quotedName(name), quotedName(secondColumn)));
+  return name;
+}
 
 }  // namespace
 
@@ -99,19 +137,24 @@ void exportColleges(AppExportContext& ctx) {
   if (!degrees.isEmpty()) {
     const QVariantList params = boundValues(degrees) << in.regFrom << in.regTo;
     const QString inList = placeholders(degrees.size());
-    // The registration detail is reached through its register-number key:
-    // left to itself the server walks it by degree, row by row, which on a
-    // university's millions of registrations does not end in useful time.
-    for (const QString& table : {QStringLiteral("candsum"), QStringLiteral("canddet")}) {
-      const QString hint = table == QLatin1String("canddet") ? QStringLiteral(" force index (canddet_regno)")
-                                                             : QString();
-      shell::runSql(db,
-                    QStringLiteral("update %1%3, student set %1.fcollcode = student.fcollcode "
-                                   "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
-                                   "and %1.fdegree in(%2) and %1.fregno between ? and ?")
-                        .arg(table, inList, hint),
-                    params);
-    }
+    // Only rows whose college differs are written: on a filled database that
+    // is next to none, and an unchanged row costs no undo.
+    const QString refresh = QStringLiteral(
+        "update %1%3, student set %1.fcollcode = student.fcollcode "
+        "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
+        "and %1.fdegree in(%2) and %1.fregno between ? and ? "
+        "and not (%1.fcollcode <=> student.fcollcode)");
+    shell::runSql(db, refresh.arg(QStringLiteral("candsum"), inList, QString()), params);
+
+    // The registration detail is reached through a key on its register
+    // number: left to itself the server walks it by degree, each student
+    // reading every registration of the degree, which on a university's
+    // millions of registrations does not end in useful time.
+    const QString key = registerNumberKey(db, QStringLiteral("canddet"), QStringLiteral("fexamno"));
+    shell::runSql(db,
+                  refresh.arg(QStringLiteral("canddet"), inList,
+                              QStringLiteral(" force index (%1)").arg(quotedName(key))),
+                  params);
   }
   ctx.closeFolder();
 }

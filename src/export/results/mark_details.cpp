@@ -59,12 +59,14 @@ void loadMarkDetails(ResultsExam& exam) {
 void loadTabulationCodes(ResultsExam& exam) {
   const ResultsInputs& in = exam.in;
   // A tabulation row's subject code is the subject code followed by the
-  // sub-subject code of the exam's subject file.
+  // sub-subject code of the exam's subject file; a blank sub-subject code
+  // (Null from the folder) adds nothing: "201" and "" give "201".
   QString sql = QStringLiteral(
       "select tabulate.fdegree, tabulate.fexamno, tabulate.fregno, tabulate.fsubcode,"
       " tabulate.fregcode, tabulate.fpacket, tabulate.fexregno, subject.fqpcode"
       " from tabulate, rvsub subject where tabulate.fdegree = subject.fdegree"
-      " and tabulate.fexamno = subject.fexamno and tabulate.fsubcode = subject.fsubcode || subject.fssubcode"
+      " and tabulate.fexamno = subject.fexamno"
+      " and tabulate.fsubcode = ifnull(subject.fsubcode, '') || ifnull(subject.fssubcode, '')"
       " and tabulate.fdegree = ? and tabulate.fexamno = ? and tabulate.fregno in(select fregno from rvstud"
       " where fcollcode between ? and ? and fregno between ? and ?) ");
   QVariantList params{exam.examDegree, exam.examLetter, in.collegeFrom, in.collegeTo, in.regFrom, in.regTo};

@@ -70,6 +70,21 @@ ResultsRun::ResultsRun(ResultsInputs inputs, shell::ProgressSink& progress, QStr
 ResultsRun::~ResultsRun() = default;
 
 ResultsEnd ResultsRun::run() {
+  // Empty range boxes would select no candidate, and the run would export
+  // nothing and still report success.
+  const struct {
+    const QString& value;
+    const char* message;
+  } ranges[] = {{exam_.in.collegeFrom, "From College should be entered"},
+                {exam_.in.collegeTo, "To College should be entered"},
+                {exam_.in.regFrom, "From Reg. No. should be entered"},
+                {exam_.in.regTo, "To Reg. No. should be entered"}};
+  for (const auto& r : ranges) {
+    if (r.value.trimmed().isEmpty()) {
+      Dialogs::warning(QString::fromUtf8(r.message));
+      return ResultsEnd::Refused;
+    }
+  }
   end_ = ResultsEnd::Finished;
   progress_.setBusy(true);
   progress_.setProgressVisible(false);
@@ -112,8 +127,18 @@ void ResultsRun::runSets() {
   progress_.setCaption(QStringLiteral("Export Utility...Uploading Finished..."));
   progress_.yieldToWindow();
   const QString code = exam_.instCode();
-  if (code == QLatin1String("008") || (code == QLatin1String("003") && exam_.instVariant().isEmpty()))
-    pushResultNotification(progress_);
+  if (code == QLatin1String("008") || (code == QLatin1String("003") && exam_.instVariant().isEmpty())) {
+    // Every table is exported by now: a failed notification must not read as
+    // a failed export, or the operator exports the results again.
+    try {
+      pushResultNotification(progress_);
+    } catch (const shell::PortalRequestError& e) {
+      Dialogs::warning(QStringLiteral("The results were exported, but the portal could not be notified: ") +
+                       e.description());
+      end_ = ResultsEnd::NotificationFailed;
+      return;
+    }
+  }
   progress_.setCaption(QStringLiteral("Export Utility..."));
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
   progress_.setCaption(QStringLiteral("Export Utility . . ."));

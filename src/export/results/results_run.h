@@ -25,6 +25,8 @@ enum class ResultsEnd {
   OperatorAbort,  // the operator ended the run at the fee or day-count question
   Failed,         // an error, shown with its description
   ProgramEnded,   // the web database could not be reached
+  Refused,        // a range box was empty: nothing was done
+  NotificationFailed,  // everything exported; only the portal's notification failed (shown)
 };
 
 class ResultsRun {

@@ -8,6 +8,7 @@
 #include "export/results/results_steps.h"
 #include "platform/dbase/folder.h"
 #include "shell/pipe_file.h"
+#include "shell/run_error.h"
 #include "shell/sql_error.h"
 
 namespace zemra::exporting::results {
@@ -40,7 +41,9 @@ const QString kColumns = QStringLiteral(
     " fprvv, fpria, fprtot, fthpassmth, fprpassmth, fmaxmarks, ftotmarks, fprevmax, fprevtot,"
     " fpercent, fclass, fmcnumber, fyear, fexamtype, fclgr, fgp, fcp, fgrade, fsgpa, fdeleted");
 
-// Removes the rows the new subject results and mark details replace.
+// Removes the rows the new subject results and mark details replace: the
+// exam's rows of every candidate in range, whatever degree the candidate's
+// web student row carries now.
 void removeEarlierResults(ResultsExam& exam) {
   const ResultsInputs& in = exam.in;
   const QSqlDatabase db = exam.web();
@@ -67,10 +70,10 @@ void removeEarlierResults(ResultsExam& exam) {
   }
   shell::runSql(db,
                 QStringLiteral("delete from resmarks where fdegree = ? and fexamno = ? and fyear = ? and fexamtype = ?"
-                               " and fregno in(select fregno from student where fdegree = ?"
-                               " and fcollcode between ? and ? and fregno between ? and ?)"),
-                {exam.examDegree, exam.examLetter, exam.examYear, exam.examType, exam.examDegree, in.collegeFrom,
-                 in.collegeTo, in.regFrom, in.regTo});
+                               " and fregno in(select fregno from student"
+                               " where fcollcode between ? and ? and fregno between ? and ?)"),
+                {exam.examDegree, exam.examLetter, exam.examYear, exam.examType, in.collegeFrom, in.collegeTo,
+                 in.regFrom, in.regTo});
   shell::runSql(
       db,
       QStringLiteral(
@@ -193,6 +196,27 @@ void exportSubjectResults(ResultsExam& exam) {
                         " fexamtype varchar(1) not null, fclgr varchar(3),"
                         " PRIMARY KEY (fdegree, fexamno, fregno, fyear, fexamtype))"));
   shell::runSql(db, QStringLiteral("delete from tmpresmarksclgr"));
+  // Two class groups of one candidate cannot both be his: the run stops with
+  // the candidate and the groups named, and the removal above is undone.
+  {
+    QSqlQuery twice = shell::runSql(
+        db,
+        QStringLiteral("select fregno, fdegree, fexamno, group_concat(distinct fclgr order by fclgr separator ', ')"
+                       " from resmarks where fdegree = ? and fexamno = ? and fyear = ? and fexamtype = ?"
+                       " and fregno in(select distinct fregno from student where fcollcode between ? and ?"
+                       " and fregno between ? and ?) and ifnull(fclgr,'') <> ''"
+                       " group by fdegree, fexamno, fregno having count(distinct fclgr) > 1"
+                       " order by fregno limit 1"),
+        {exam.examDegree, exam.examLetter, exam.examYear, exam.examType, in.collegeFrom, in.collegeTo, in.regFrom,
+         in.regTo});
+    if (twice.next())
+      throw shell::RunError(QStringLiteral("Candidate ") + twice.value(0).toString() + QStringLiteral(" (") +
+                            twice.value(1).toString() + QLatin1Char('-') + twice.value(2).toString() +
+                            QStringLiteral(") has more than one class group in the results: ") +
+                            twice.value(3).toString() +
+                            QStringLiteral(". A candidate has one class group per examination; correct the office "
+                                           "results and export again. Nothing of these results was kept."));
+  }
   shell::runSql(db,
                 QStringLiteral(
                     "insert into tmpresmarksclgr(fdegree, fexamno, fregno, fclgr, fyear, fexamtype)"

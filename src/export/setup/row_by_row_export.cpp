@@ -38,6 +38,12 @@ const IaFile* fileOf(const QString& name) {
   return nullptr;
 }
 
+QStringList knownNames() {
+  QStringList names;
+  for (const IaFile& f : kFiles) names << QString::fromLatin1(f.name);
+  return names;
+}
+
 QString backquoted(QString text) { return text.replace(QLatin1Char('\''), QLatin1Char('`')); }
 
 // Every value goes in as text: an empty or Null field as the empty text, not
@@ -111,8 +117,7 @@ void RowByRowSetupExport::runFiles() {
 
   for (const QString& entry : in_.files) {
     progress_.yieldToWindow();
-    QString name = entry;
-    name.replace(QStringLiteral(".IA"), QString());
+    const QString name = setupFileName(entry, QStringLiteral("IA"), knownNames());
     const IaFile* file = fileOf(name);
     // Only the five IA set-up files are read; another file has no rows to give.
     if (!file || !in_.ticked.contains(file->box)) continue;
@@ -191,9 +196,9 @@ void RowByRowSetupExport::college(const dbase::Cursor& c) {
                 QStringLiteral("insert into college (fcollcode, fcollname, ftown, fdeleted) values (?, ?, ?, 'F')"),
                 {code, name, town});
   // A login "admin" that the code already has (left from an earlier college
-  // of that code) is kept.
+  // of that code) is a conflict the run stops at, shown by the server's words.
   exec(web,
-                QStringLiteral("insert ignore into s_sysdb (internal_code, college_code, sysusr, sysusrkey, "
+                QStringLiteral("insert into s_sysdb (internal_code, college_code, sysusr, sysusrkey, "
                                "user_type, real_name, email_id, user_theme, fdeleted) values (?, ?, 'admin', ?, 14, "
                                "'admin', '.', 'Switch Theme', 'F')"),
                 {internalCode(code), code, keyWord + code});
@@ -270,10 +275,11 @@ void RowByRowSetupExport::student(const dbase::Cursor& c) {
   const QString name = backquoted(setupNameText(c, "fname"));
   if (found(web, QStringLiteral("select fregno from student where fregno = ? and fcollcode = ?"), {regNo, college}))
     return;
-  // A student on the web under another college is left as he is (the
-  // register number is the table's key).
+  // A student on the web under another college is a conflict: the register
+  // number is the table's key, and the run stops there with the server's
+  // "Duplicate entry" naming him instead of passing over him.
   exec(web,
-                QStringLiteral("insert ignore into student (fregno, fdegree, fexamno, fcollcode, fname) values "
+                QStringLiteral("insert into student (fregno, fdegree, fexamno, fcollcode, fname) values "
                                "(?, ?, ?, ?, ?)"),
                 {regNo, degreeOf(t("fdegree")), t("fexamno"), college, name});
 }
@@ -293,10 +299,11 @@ void RowByRowSetupExport::markSlot(const dbase::Cursor& c, qint64 remaining) {
                            "and fsubcode = ?"),
             {college, code, letter, regNo, subcode}))
     return;
-  // A slot of the candidate and paper under another college is left as it
-  // is, its mark included (the slot's key has no college).
+  // A slot of the candidate and paper under another college is a conflict
+  // (the slot's key has no college): the run stops there, the slot and its
+  // mark untouched.
   exec(web,
-                QStringLiteral("insert ignore into marks (fdegree, fexamno, fcollcode, fregno, fsubcode, fpresent, "
+                QStringLiteral("insert into marks (fdegree, fexamno, fcollcode, fregno, fsubcode, fpresent, "
                                "fmarks) values (?, ?, ?, ?, ?, null, -1)"),
                 {code, letter, college, regNo, subcode});
 }

@@ -35,6 +35,18 @@ const SetupFile kIaFiles[] = {
 const SetupFile kPrFiles[] = {{"PRCOLL", 17}, {"PRDEG", 18}, {"PRSUB", 19},
                               {"PRSTUD", 20}, {"PRVV", 21},  {"PRMARKS", 22}};
 
+QStringList knownNames(const QString& ext) {
+  QStringList names;
+  const auto add = [&names](const auto& files) {
+    for (const SetupFile& f : files) names << QString::fromLatin1(f.name);
+  };
+  if (ext == QLatin1String("IA"))
+    add(kIaFiles);
+  else
+    add(kPrFiles);
+  return names;
+}
+
 // The box of a set-up file of the type, or -1 for any other name.
 int boxOf(const QString& ext, const QString& name) {
   const auto find = [&name](const auto& files) {
@@ -116,6 +128,12 @@ void SetupExportRun::runFolders() {
     // are not read.
     const QStringList subs =
         QDir(in_.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Nothing to walk: the set-up files of the folder itself are exported
+    // only with "&Folderwise" ticked, and this run has exported nothing.
+    if (subs.isEmpty())
+      throw shell::RunError(QStringLiteral("The folder ") + QDir::toNativeSeparators(in_.folder) +
+                            QStringLiteral(" has no subfolders: nothing was exported. To export the files of "
+                                           "the folder itself, tick \"Folderwise\"."));
     for (const QString& sub : subs) {
       progress_.setProgressVisible(false);
       const QString dir = QDir(in_.folder).filePath(sub);
@@ -174,13 +192,14 @@ dbase::Folder& SetupExportRun::openDbfs() {
 }
 
 bool SetupExportRun::exportFolder(const QString& dir, const QStringList& entries) {
-  const QString dotExt = QLatin1Char('.') + ext_;
-  for (int i = 0; i < entries.size(); ++i) {
+  const QStringList known = knownNames(ext_);
+  // The guard runs once, before the first file of the folder is loaded,
+  // whichever file that is.
+  bool guarded = false;
+  for (const QString& entry : entries) {
     progress_.yieldToWindow();
-    const QString& entry = entries[i];
-    QString name = entry;
-    name.replace(dotExt, QString());
-    const int box = boxOf(ext_, name);
+    const QString name = setupFileName(entry, ext_, known);
+    const int box = name.isEmpty() ? -1 : boxOf(ext_, name);
     // Only the set-up files of the type are exported; any other file with the
     // extension has no table of its own and is passed over.
     if (box < 0 || !in_.ticked.contains(box)) continue;
@@ -192,9 +211,12 @@ bool SetupExportRun::exportFolder(const QString& dir, const QStringList& entries
     }
     // The copy's name comes from the fixed list of set-up files.
     copyToDbfs(source, dbfsPath(name + QStringLiteral(".DBF")));
-    if (i == 0 && !previousExamGuard(dir)) {
-      end_ = SetupExportEnd::PreviousExam;
-      return false;
+    if (!guarded) {
+      if (!previousExamGuard(dir, entries)) {
+        end_ = SetupExportEnd::PreviousExam;
+        return false;
+      }
+      guarded = true;
     }
     exportPass(name, 1);
     if (name == QLatin1String("PRMARKS")) exportPass(name, 2);
@@ -202,12 +224,16 @@ bool SetupExportRun::exportFolder(const QString& dir, const QStringList& entries
   return true;
 }
 
-bool SetupExportRun::previousExamGuard(const QString& dir) {
+bool SetupExportRun::previousExamGuard(const QString& dir, const QStringList& entries) {
   // The folder's marks file, found by the type: the guard reads the marks of
-  // this folder whichever set-up file is listed first.
+  // this folder whichever set-up file is listed first. Its entry is found as
+  // the list finds it, whatever the letter case of its name.
   const QString marks = ext_ == QLatin1String("IA") ? QStringLiteral("IAMARKS") : QStringLiteral("PRMARKS");
   const QString webTable = ext_ == QLatin1String("IA") ? QStringLiteral("marks") : QStringLiteral("marks_pr");
-  copyToDbfs(QDir(dir).filePath(marks + QLatin1Char('.') + ext_), dbfsPath(marks + QStringLiteral(".DBF")));
+  QString marksEntry = marks + QLatin1Char('.') + ext_;
+  for (const QString& entry : entries)
+    if (setupFileName(entry, ext_, {marks}) == marks) marksEntry = entry;
+  copyToDbfs(QDir(dir).filePath(marksEntry), dbfsPath(marks + QStringLiteral(".DBF")));
 
   dbase::Folder& folder = openDbfs();
   dbase::Cursor c =

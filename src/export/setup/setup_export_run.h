@@ -68,7 +68,7 @@ class SetupExportRun {
   void runFolders();
   // Exports the set-up files of one folder; false when the run ends there.
   bool exportFolder(const QString& dir, const QStringList& entries);
-  bool previousExamGuard(const QString& dir);
+  bool previousExamGuard(const QString& dir, const QStringList& entries);
   void exportPass(const QString& name, int pass);
   QString dbfsPath(const QString& fileName) const;
   void copyToDbfs(const QString& source, const QString& target) const;

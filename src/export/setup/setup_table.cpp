@@ -21,4 +21,13 @@ bool setupBlank(const dbase::Cursor& c, const char* column) {
   return setupText(c, column).trimmed().isEmpty();
 }
 
+QString setupFileName(const QString& entry, const QString& ext, const QStringList& known) {
+  const QString dotExt = QLatin1Char('.') + ext;
+  if (!entry.endsWith(dotExt, Qt::CaseInsensitive)) return {};
+  const QString base = entry.chopped(dotExt.size());
+  for (const QString& name : known)
+    if (base.compare(name, Qt::CaseInsensitive) == 0) return name;
+  return {};
+}
+
 }  // namespace zemra::exporting

@@ -64,4 +64,10 @@ QString setupNameText(const dbase::Cursor& c, const char* column);
 // Empty, only blanks, or Null.
 bool setupBlank(const dbase::Cursor& c, const char* column);
 
+// The set-up name of a file list entry ("iacoll.ia" with extension "IA" gives
+// "IACOLL"): the entry without its extension, matched against the known names
+// regardless of letter case as the file list matches its pattern, and given
+// in the letter case of the list. Empty for any other file.
+QString setupFileName(const QString& entry, const QString& ext, const QStringList& known);
+
 }  // namespace zemra::exporting
