@@ -57,6 +57,8 @@ bool roundIsWholeEntry(const QString& round, const char* list);
 // when the category has no row there, which keeps the row from being offered).
 struct SeatRow {
   QString degree, college, catcode, reserve, quota, univ, deleted;
+  QString kCat, kReserve, kQuota, kUniv;  // folded forms, for the search
+  bool isDeleted = false;
   std::optional<int> pending, allotted;
   bool hasCategory = false;  // the category has a row in entmascat
   std::optional<int> order;  // its forder
@@ -90,7 +92,9 @@ struct SeatAsk {
   QString category;              // empty for a null category: treated as "GM" rows only
   std::optional<QString> splcat; // null: no special category matches
   QString univ;                  // the seat rows' university
+  QString courseCollegeKey;      // folded seat code "|" college, when the caller has it
 };
+QString seatCourseCollegeKey(const QString& course, const QString& college);
 
 // A seat matrix held in memory: loaded once, searched and moved in memory,
 // written back as net counter changes. Usable on its own (the trial
@@ -157,6 +161,7 @@ class RowStore {
   QVariantList scopeValues_;
   QStringList columns_;
   QHash<QString, int> colIndex_;
+  mutable QHash<const char*, int> colByLiteral_;  // the names the code passes, by address
   QHash<QString, Rows> byApp_;  // folded fappno -> rows
   QSet<QString> touched_;
 };
@@ -177,6 +182,9 @@ struct OptionRow {
   std::optional<QString> splcat; // fsplcat
   QString optionRound;           // the applicant's option round of the eligible set, when there is one
   QString univ;                  // the applicant's university
+  QString appKey;                // folded application number
+  QString seatKey;               // folded seat code "|" college
+  int who = -1;                  // the applicant's state, when the applicant is of the run
 };
 
 // The best seat found for the current applicant.
@@ -257,10 +265,10 @@ struct AllotmentVariant {
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> allotScope;
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> recordScope;
 
-  // Undo sweep: which allotments of the round are undone (the query over
-  // tmpentsa), and what happens to each undone applicant after the rows are
-  // removed (the preference number).
-  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoRows;
+  // Undo sweep: which allotments of the round that tmpentsa reaches stay
+  // (true: kept), and what happens to each undone applicant after the rows
+  // are removed (the preference number).
+  std::function<bool(const AllotmentRun&, const RowStore::Row&)> undoSpares;
   std::function<void(AllotmentRun&, const QString& appno, const QString& quota)> afterUndo;
 
   // Current-allotment check: whether an allotment of round M ("0") is found
@@ -308,9 +316,11 @@ class AllotmentRun {
 
   SeatMatrix& seats() { return seats_; }
   RowStore& allots() { return allots_; }
+  const RowStore& allots() const { return allots_; }
   RowStore& records() { return records_; }
   // The applicant's state, or null when the applicant is not of the run.
   ApplicantState* applicant(const QString& appno);
+  ApplicantState* applicantAt(int who) { return who < 0 ? nullptr : &applicantRows_[who]; }
   void setPriority(const QString& appno, const std::optional<int>& priority);
 
   // Seat search of one option row: the variant's tries in order.
@@ -331,8 +341,9 @@ class AllotmentRun {
   // A named set of keys or values that a variant's steps load once per run.
   QHash<QString, QVariant>& cache(const QString& name) { return caches_[name]; }
 
-  // Writes everything changed in memory since the last write-back.
-  void writeBack();
+  // Writes everything changed in memory since the last write-back; with
+  // `unlessRecent`, only when the last write-back is a second old or more.
+  void writeBack(bool unlessRecent = false);
 
  private:
   void loadPassState();
@@ -347,7 +358,11 @@ class AllotmentRun {
   int changes_ = 0, pass_ = 0, phase_ = 0;
   SeatMatrix seats_;
   RowStore allots_, records_;
-  QHash<QString, ApplicantState> applicants_;          // folded fappno
+  QHash<QString, int> applicants_;                      // folded fappno -> applicantRows_
+  std::vector<ApplicantState> applicantRows_;
+  std::vector<std::pair<QString, QVariant>> sweepRanks_;  // the last undo sweep's tmpentsa rows
+  bool sweepDirty_ = false;
+  qint64 lastWrite_ = 0;
   QHash<QString, std::vector<OptionRow>> optionRows_;  // folded course -> rows in order
   QSet<QString> paidElsewhere_;
   QHash<QString, QHash<QString, QVariant>> caches_;
