@@ -16,6 +16,9 @@ class AllotIterativeWindow : public QWidget {
   explicit AllotIterativeWindow(QWidget* parent = nullptr);
   // "&Allot".
   void allotSeats();
+  // Procedures no control runs: the trial re-allotment after its question.
+  void confirmReallot();
+  void trialReallot();
 
  protected:
   bool event(QEvent* e) override;
