@@ -8,6 +8,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+#include "pg_admission/allot_engine.h"
+
 namespace zemra::pg_admission {
 
 class AllotIterativeWindow : public QWidget {
@@ -16,6 +18,16 @@ class AllotIterativeWindow : public QWidget {
   explicit AllotIterativeWindow(QWidget* parent = nullptr);
   // "&Allot".
   void allotSeats();
+  // Procedures of the window that no control runs: the option-round
+  // allotment and its forms.
+  void allotSeatsSsDi();     // Allot_Seats_SS_DI
+  void allotSeatsSsDiR6();   // Allot_Seats_SS_DI_R6
+  void allotSeatsSsRound();  // Allot_Seats_SS_Round
+  // Runs a form of the allotment from the window's inputs: Input check,
+  // Connection, the engine's steps, Finish and errors.
+  void runAllotment(const AllotmentVariant& variant);
+  // The stored round the window's allotments share ("M" stored as "0").
+  const QString& storedRound() const { return storedRound_; }
   // Procedures no control runs: the trial re-allotment after its question.
   void confirmReallot();
   void trialReallot();
@@ -32,6 +44,7 @@ class AllotIterativeWindow : public QWidget {
   QPushButton* allot_;
   QGroupBox* frame_;
   bool busy_ = false;
+  QString storedRound_;
 };
 
 }  // namespace zemra::pg_admission
