@@ -134,7 +134,7 @@ const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
   const bool hk = ask.reserveClass == QLatin1String("HK");
   for (int i : *it) {
     const SeatRow& r = rows_[i];
-    if (r.pending.value_or(0) <= 0 || foldKey(r.deleted) == QLatin1String("T")) continue;
+    if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && foldKey(r.deleted) == QLatin1String("T"))) continue;
     if (foldKey(r.univ) != univ) continue;
     if (t.quota && foldKey(r.quota) != quota) continue;
     const QString reserve = foldKey(r.reserve);
@@ -167,13 +167,38 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
   it->second += delta;
 }
 
+void SeatMatrix::cancel(const SeatKey& key) {
+  const QString k = key.folded();
+  for (int i : byKey_.value(k))
+    if (rows_[i].pending) *rows_[i].pending += 1;
+  auto it = cancelled_.find(k);
+  if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
+  it->second += 1;
+}
+
+std::optional<QString> SeatMatrix::quotaHolding(const SeatKey& key) const {
+  for (int i : byCourseCollege_.value(foldKey(key.degree) + '|' + foldKey(key.college))) {
+    const SeatRow& r = rows_[i];
+    if (foldKey(r.reserve) == foldKey(key.reserve) && foldKey(r.catcode) == foldKey(key.catcode) &&
+        foldKey(r.univ) == foldKey(key.univ) && r.allotted.value_or(0) > 0)
+      return r.quota;
+  }
+  return std::nullopt;
+}
+
 void SeatMatrix::writeBack(const QSqlDatabase& db) {
+  writeBack(db, delta_, "m.fallotseats = m.fallotseats + d.fdelta, m.fpendseats = m.fpendseats - d.fdelta");
+  writeBack(db, cancelled_, "m.fcanseats = ifnull(m.fcanseats, 0) + d.fdelta, m.fpendseats = m.fpendseats + d.fdelta");
+}
+
+void SeatMatrix::writeBack(const QSqlDatabase& db, QHash<QString, std::pair<SeatKey, int>>& changes,
+                           const char* set) {
   std::vector<QVariantList> rows;
-  for (const auto& d : std::as_const(delta_))
+  for (const auto& d : std::as_const(changes))
     if (d.second != 0)
       rows.push_back({d.first.degree, d.first.college, d.first.reserve, d.first.catcode, d.first.quota,
                       d.first.univ, d.second});
-  delta_.clear();
+  changes.clear();
   if (rows.empty()) return;
   runSql(db,
          "create temporary table if not exists tmpallotseats (fdegree varchar(100), fcollcode varchar(100), "
@@ -184,9 +209,8 @@ void SeatMatrix::writeBack(const QSqlDatabase& db) {
              rows);
   runSql(db, QStringLiteral("update %1 m join tmpallotseats d on m.fdegree = d.fdegree "
                             "and m.fcollcode = d.fcollcode and m.freserve = d.freserve "
-                            "and m.fcatcode = d.fcatcode and m.fquota = d.fquota and m.funiv = d.funiv "
-                            "set m.fallotseats = m.fallotseats + d.fdelta, m.fpendseats = m.fpendseats - d.fdelta")
-                 .arg(table_));
+                            "and m.fcatcode = d.fcatcode and m.fquota = d.fquota and m.funiv = d.funiv set %2")
+                 .arg(table_, QLatin1String(set)));
 }
 
 // ---------------------------------------------------------------- RowStore
@@ -317,8 +341,14 @@ void AllotmentRun::setPriority(const QString& appno, const std::optional<int>& p
 }
 
 SeatKey AllotmentRun::seatKeyOf(const RowStore& store, const RowStore::Row& r) const {
-  return {seatCode(store.text(r, "fdegree")), store.text(r, "fcollcode"), store.text(r, "freserve"),
-          store.text(r, "fcatcode"),          store.text(r, "fquota"),    in_.univ};
+  return heldSeat({seatCode(store.text(r, "fdegree")), store.text(r, "fcollcode"), store.text(r, "freserve"),
+                   store.text(r, "fcatcode"), store.text(r, "fquota"), in_.univ});
+}
+
+SeatKey AllotmentRun::heldSeat(SeatKey key) const {
+  if (v_.quotaFree && key.quota.isEmpty())
+    if (const auto quota = seats_.quotaHolding(key)) key.quota = *quota;
+  return key;
 }
 
 SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
@@ -487,11 +517,16 @@ bool AllotmentRun::runPass() {
 void AllotmentRun::undoSweep() {
   runSql(db_, "drop table if exists tmpentsa");
   runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
-  runSql(db_,
-         "insert into tmpentsa (fdegree, frank) "
-         "select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
-         "where ifnull(fseatstatus, '') <> '' and funiv = ? and fallotround = ? group by fdegree order by fdegree",
-         {in_.univ, in_.round});
+  if (v_.undoBasis) {
+    const auto [basis, basisValues] = v_.undoBasis(*this);
+    runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);
+  } else {
+    runSql(db_,
+           "insert into tmpentsa (fdegree, frank) "
+           "select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
+           "where ifnull(fseatstatus, '') <> '' and funiv = ? and fallotround = ? group by fdegree order by fdegree",
+           {in_.univ, in_.round});
+  }
   const auto [sql, values] = v_.undoRows(*this);
   QSqlQuery q = runSql(db_, sql, values);
   struct Undo {
@@ -506,19 +541,22 @@ void AllotmentRun::undoSweep() {
   const QString univ = foldKey(in_.univ);
   for (const Undo& u : rows) {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
-    seats_.move({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}, -1);
+    seats_.move(heldSeat({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}), -1);
     const QString quota = foldKey(u.quota);
     for (RowStore* store : {&records_, &allots_})
       store->removeIf(u.appno, [&](const RowStore::Row& r) {
         return foldKey(store->text(r, "funiv")) == univ && !store->isNull(r, "fallotround") &&
-               store->value(r, "fallotround").toInt() == round && foldKey(store->text(r, "fquota")) == quota;
+               store->value(r, "fallotround").toInt() == round &&
+               (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
       });
     v_.afterUndo(*this, u.appno, u.quota);
   }
   if (!rows.empty()) {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
-      return foldKey(records_.text(r, "funiv")) == univ && !records_.text(r, "fseatstatus").isEmpty();
+      return foldKey(records_.text(r, "funiv")) == univ && !records_.text(r, "fseatstatus").isEmpty() &&
+             (v_.undoClearsEveryRound ||
+              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
     });
   }
   writeBack();
@@ -557,14 +595,15 @@ void AllotmentRun::moveFrom(const QString& appno, RowStore::Row held, const QStr
   if (RowStore::Rows* recs = records_.rowsOf(appno)) {
     for (RowStore::Row& r : *recs)
       if (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round &&
-          foldKey(records_.text(r, "funiv")) == univ && foldKey(records_.text(r, "fquota")) == quota &&
-          records_.isNull(r, "fseatstatus"))
+          (v_.moveAnyUniv || foldKey(records_.text(r, "funiv")) == univ) &&
+          (v_.quotaFree || foldKey(records_.text(r, "fquota")) == quota) && records_.isNull(r, "fseatstatus"))
         records_.set(r, "fseatstatus", QString("Shifted to " + newCourse));
     records_.touch(appno);
   }
   allots_.removeIf(appno, [&](const RowStore::Row& r) {
     return !allots_.isNull(r, "fallotround") && allots_.value(r, "fallotround").toInt() == round &&
-           foldKey(allots_.text(r, "funiv")) == univ && foldKey(allots_.text(r, "fquota")) == quota;
+           (v_.moveAnyUniv || foldKey(allots_.text(r, "funiv")) == univ) &&
+           (v_.quotaFree || foldKey(allots_.text(r, "fquota")) == quota);
   });
 }
 

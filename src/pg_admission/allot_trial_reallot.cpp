@@ -20,30 +20,38 @@ struct TrialReallotment::Allottee {
   QVariant rank, priority;
 };
 
-TrialReallotment::TrialReallotment(QSqlDatabase db, TrialReallotInput input,
-                                   std::function<void(const QString&)> caption, std::function<void()> yield)
-    : db_(std::move(db)), in_(std::move(input)), caption_(std::move(caption)), yield_(std::move(yield)) {
+TrialReallotment::TrialReallotment(QSqlDatabase db, AllotmentInput input, AllotmentRun::Caption caption)
+    : db_(std::move(db)), in_(std::move(input)), caption_(std::move(caption)) {
   if (in_.round == QLatin1String("M")) in_.round = QStringLiteral("0");
 }
 
-TrialReallotment::Outcome TrialReallotment::run() {
+AllotmentRun::Outcome TrialReallotment::run() {
   caption_("Checking for selected degree range..." + kPass);
   makeWorkCopies();
-  QSqlQuery q = runSql(db_,
-                       "select fdegree from entdeg where fdegree between ? and ? "
-                       "and ifnull(flock, '') <> 'T' and ifnull(fdeleted, '') <> 'T' "
-                       "and fdegree in (select fdegree from entoptdeg where ifnull(frank, 0) > 0) "
-                       "order by forder, fdegree",
-                       {in_.firstCourse, in_.lastCourse});
+  const auto [sql, values] = optionRoundVariant().degreeList(AllotmentRun(db_, {}, in_, caption_));
+  QSqlQuery q = runSql(db_, sql, values);
   QStringList courses;
   while (q.next()) courses << q.value(0).toString();
-  if (courses.isEmpty()) return Outcome::NoCourses;
+  if (courses.isEmpty()) return AllotmentRun::Outcome::NoCourses;
+  seats_.load(db_, "tmpentseatmatrix", std::nullopt);
   for (const QString& course : courses) {
-    yield_();
     caption_("Processing..." + course + ", " + kPass);
-    replayCourse(course);
+    // A course's placements and the seats they take stand or fall together.
+    if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("start transaction"));
+    try {
+      replayCourse(course);
+      seats_.writeBack(db_);
+    } catch (...) {
+      db_.rollback();
+      throw;
+    }
+    if (!db_.commit()) {
+      const QSqlError e = db_.lastError();
+      db_.rollback();
+      throw shell::SqlFailure(e, QStringLiteral("commit"));
+    }
   }
-  return Outcome::Completed;
+  return AllotmentRun::Outcome::Completed;
 }
 
 // The copy of the seat matrix starts with every seat pending; the copy of the
@@ -74,18 +82,12 @@ void TrialReallotment::replayCourse(const QString& course) {
     const Allottee& a = rows[i];
     if (i > 0 && rows[i - 1].appno != a.appno) seat = Seat{};
     caption_("Processing..." + course + ", " + a.appno + ", " + a.rank.toString());
-    // A pending seat of the copy in the course and college of the allotment,
-    // of the allottee's own category or 'GM', in the allottee's university.
-    QSqlQuery s = runSql(
-        db_,
-        QStringLiteral("select a.fcatcode, a.freserve from tmpentseatmatrix a "
-                       "join entmascat b on a.fcatcode = b.fcategory "
-                       "where a.fdegree = ? and a.fcollcode = ? and (a.fcatcode = ? or (? <> 'GM' and a.fcatcode = 'GM')) "
-                       "and %1 and a.funiv = ? and ifnull(a.fpendseats, 0) > 0 "
-                       "order by a.freserve desc, b.forder limit 1")
-            .arg(a.reserve == QLatin1String("HK") ? "a.freserve in ('HK', 'NHK')" : "a.freserve = 'NHK'"),
-        {seatCode(course), a.college, a.category, a.category, a.univ});
-    if (s.next()) seat = {course, a.college, s.value(0).toString(), s.value(1).toString()};
+    // A pending seat of the copy in the course and college of the allotment:
+    // any quota, withdrawn rows too, the allottee's own category or 'GM', in
+    // the allottee's university.
+    const SeatAsk ask{course, a.college, a.reserve, a.category, std::nullopt, a.univ};
+    if (const SeatRow* s = seats_.search(ask, SeatTry{std::nullopt, CategoryForm::Own, true}))
+      seat = {course, a.college, s->catcode, s->reserve, s->quota};
     const bool sameNext = i + 1 < rows.size() && rows[i + 1].appno == a.appno;
     if (sameNext || !seat.found()) continue;
     place(a, seat, course);
@@ -94,46 +96,37 @@ void TrialReallotment::replayCourse(const QString& course) {
 }
 
 // One placement: a copy row of the round placed earlier in the run gives its
-// seat back first. The placement's statements succeed or fail together.
+// seat back first.
 void TrialReallotment::place(const Allottee& a, const Seat& seat, const QString& course) {
-  if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("start transaction"));
-  try {
-    QSqlQuery held = runSql(db_,
-                            "select fdegree, fcollcode, freserve, fcatcode from tmpentseatallot "
-                            "where fappno = ? and fallotround = ? limit 1",
-                            {a.appno, in_.round});
-    if (held.next()) {
-      runSql(db_,
-             "update tmpentseatmatrix set fallotseats = fallotseats - 1, fpendseats = fpendseats + 1 "
-             "where fdegree = ? and fcollcode = ? and freserve = ? and fcatcode = ? and funiv = ?",
-             {seatCode(held.value(0).toString()), held.value(1), held.value(2), held.value(3), a.univ});
-      runSql(db_, "update entseatrecord set fseatstatus = ? where fappno = ? and fseatstatus is null",
-             {"Shifted to " + course, a.appno});
-    }
-    runSql(db_, "delete from tmpentseatallot where fappno = ? and fallotround = ?", {a.appno, in_.round});
-    runSql(db_,
-           "update entoptions set frank = null, fseatcat = null, freserve = null, falloted = null, "
-           "fallotdate = null where fappno = ?",
-           {a.appno});
-    runSql(db_,
-           "update entoptions set frank = ?, fseatcat = ?, freserve = ?, fallotno = ?, falloted = 'T', "
-           "fallotdate = now() where fdegree = ? and fcollcode = ? and fappno = ?",
-           {a.rank, seat.catcode, seat.reserve, QString::fromLatin1(kTrialAllotNo), seat.course, seat.college,
-            a.appno});
-    runSql(db_,
-           "insert into tmpentseatallot (fappno, fdegree, fcollcode, frank, fcatcode, freserve, fallotdate, "
-           "fallotround, fpriority) values (?, ?, ?, ?, ?, ?, now(), ?, ?)",
-           {a.appno, seat.course, seat.college, a.rank, seat.catcode, seat.reserve, in_.round.toInt(),
-            a.priority});
-    runSql(db_,
-           "update tmpentseatmatrix set fallotseats = fallotseats + 1, fpendseats = fpendseats - 1 "
-           "where fdegree = ? and fcollcode = ? and freserve = ? and fcatcode = ? and funiv = ?",
-           {seatCode(seat.course), seat.college, seat.reserve, seat.catcode, a.univ});
-  } catch (...) {
-    db_.rollback();
-    throw;
+  QSqlQuery held = runSql(db_,
+                          "select fdegree, fcollcode, freserve, fcatcode from tmpentseatallot "
+                          "where fappno = ? and fallotround = ? limit 1",
+                          {a.appno, in_.round});
+  if (held.next()) {
+    // The copy rows carry no quota: the seat goes back to the row holding it.
+    const SeatKey key{seatCode(held.value(0).toString()), held.value(1).toString(), held.value(2).toString(),
+                      held.value(3).toString(), QString(), a.univ};
+    if (const auto quota = seats_.quotaHolding(key)) seats_.move({key.degree, key.college, key.reserve,
+                                                                  key.catcode, *quota, key.univ}, -1);
+    runSql(db_, "update entseatrecord set fseatstatus = ? where fappno = ? and fseatstatus is null",
+           {"Shifted to " + course, a.appno});
   }
-  if (!db_.commit()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("commit"));
+  runSql(db_, "delete from tmpentseatallot where fappno = ? and fallotround = ?", {a.appno, in_.round});
+  runSql(db_,
+         "update entoptions set frank = null, fseatcat = null, freserve = null, falloted = null, "
+         "fallotdate = null where fappno = ?",
+         {a.appno});
+  runSql(db_,
+         "update entoptions set frank = ?, fseatcat = ?, freserve = ?, fallotno = ?, falloted = 'T', "
+         "fallotdate = now() where fdegree = ? and fcollcode = ? and fappno = ?",
+         {a.rank, seat.catcode, seat.reserve, QString::fromLatin1(kTrialAllotNo), seat.course, seat.college,
+          a.appno});
+  runSql(db_,
+         "insert into tmpentseatallot (fappno, fdegree, fcollcode, frank, fcatcode, freserve, fallotdate, "
+         "fallotround, fpriority) values (?, ?, ?, ?, ?, ?, now(), ?, ?)",
+         {a.appno, seat.course, seat.college, a.rank, seat.catcode, seat.reserve, in_.roundNumber(),
+          a.priority});
+  seats_.move({seatCode(seat.course), seat.college, seat.reserve, seat.catcode, seat.quota, a.univ}, 1);
 }
 
 }  // namespace zemra::pg_admission

@@ -263,7 +263,7 @@ TEST_F(TrialReallotTest, AFailingStatementShowsTheErrorAndKeepsTheCaption) {
   applicant(person("A1"));
   rank("A1", "MA", 1);
   allotment("A1", "MA", "C1", "GM", 1, 1, 1);
-  db_->exec("drop table entmascat");
+  db_->exec("drop table entoptions");
   reallot(Answer::Yes, "1");
   ASSERT_EQ(Dialogs::shown().size(), 2u);
   EXPECT_TRUE(Dialogs::shownTexts()[1].endsWith(" 1146")) << Dialogs::shownTexts()[1].toStdString();
