@@ -62,6 +62,21 @@ QString foldKey(const QString& s) {
   return t;
 }
 
+void inOneTransaction(QSqlDatabase db, const std::function<void()>& work) {
+  if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
+  try {
+    work();
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+  if (!db.commit()) {
+    const QSqlError e = db.lastError();
+    db.rollback();
+    throw shell::SqlFailure(e, QStringLiteral("commit"));
+  }
+}
+
 bool roundIsWholeEntry(const QString& round, const char* list) {
   if (round.isEmpty() || round.contains(QLatin1Char('*'))) return false;
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
@@ -376,8 +391,7 @@ void AllotmentRun::writeBack() {
     return q.value(0);
   }();
   // One transaction: a removal and the rows written in its place stand or fall together.
-  if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), "start transaction");
-  try {
+  inOneTransaction(db_, [&] {
     seats_.writeBack(db_);
     allots_.writeBack(db_, now);
     records_.writeBack(db_, now);
@@ -395,15 +409,7 @@ void AllotmentRun::writeBack() {
       insertRows(db_, "insert ignore into tmpallotprio (fappno, fpriority)", 2, rows);
       runSql(db_, "update entstudadm s join tmpallotprio p on p.fappno = s.fappno set s.fpriority = p.fpriority");
     }
-  } catch (...) {
-    db_.rollback();
-    throw;
-  }
-  if (!db_.commit()) {
-    const QSqlError e = db_.lastError();
-    db_.rollback();
-    throw shell::SqlFailure(e, "commit");
-  }
+  });
 }
 
 void AllotmentRun::loadPassState() {

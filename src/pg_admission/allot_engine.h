@@ -47,6 +47,11 @@ struct AllotmentInput {
   int roundNumber() const { return round.toInt(); }  // 0 for "M" (and for an empty box)
 };
 
+// Runs `work` in one transaction: committed when it returns, rolled back
+// when it throws (the exception goes on); a refused start or commit throws
+// shell::SqlFailure.
+void inOneTransaction(QSqlDatabase db, const std::function<void()>& work);
+
 // Input check of the option-round procedures: only a whole entry of the list
 // ("M*1*2*...*") matches, case counts.
 bool roundIsWholeEntry(const QString& round, const char* list);

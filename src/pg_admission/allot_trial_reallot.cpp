@@ -37,19 +37,10 @@ AllotmentRun::Outcome TrialReallotment::run() {
   for (const QString& course : courses) {
     caption_("Processing..." + course + ", " + kPass);
     // A course's placements and the seats they take stand or fall together.
-    if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), QStringLiteral("start transaction"));
-    try {
+    inOneTransaction(db_, [&] {
       replayCourse(course);
       seats_.writeBack(db_);
-    } catch (...) {
-      db_.rollback();
-      throw;
-    }
-    if (!db_.commit()) {
-      const QSqlError e = db_.lastError();
-      db_.rollback();
-      throw shell::SqlFailure(e, QStringLiteral("commit"));
-    }
+    });
   }
   return AllotmentRun::Outcome::Completed;
 }

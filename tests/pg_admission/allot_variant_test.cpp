@@ -235,6 +235,29 @@ TEST_F(VariantTest, WithoutQuotasAnotherRoundsSeatIsCancelledBeforeTheNewSeat) {
   EXPECT_EQ(history("A1"), "MA|GEN|1|Choice 2 to HigherMB 2; MB|-|2|-");
 }
 
+// Without quotas, A1 moves within round 2 from MA, whose allotment carries no
+// quota, to MB: the seat goes back to the MA row that holds it alone.
+TEST_F(VariantTest, WithoutQuotasAMoveInTheRoundGivesTheSeatBackToTheRowHoldingIt) {
+  course("MA", 1);
+  course("MB", 2);
+  seatRow("MA", "C1", "GEN", 1, 1);
+  seatRow("MA", "C1", "SS", 1, 0);
+  seatRow("MB", "C2", "SS", 1);
+  applicant(person("A1", "NONE", 2));
+  rank("A1", "MA", 1);
+  rank("A1", "MB", 1);
+  optionOf("A1", "MA", "C1", 2, "XX");
+  optionOf("A1", "MB", "C2", 1, "XX");
+  held("A1", "MA", "C1", 2, "");
+  run(&AllotIterativeWindow::allotSeatsNoQuota, "2");
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Seat Allotment Completed!!"});
+  EXPECT_EQ(allotments(), "A1|MB|C2|-|2|1|U1|-|-");
+  EXPECT_EQ(counters("MA", "GEN"), "0|1|0");
+  EXPECT_EQ(counters("MA", "SS"), "0|1|0");
+  EXPECT_EQ(counters("MB", "SS"), "1|0|0");
+  EXPECT_EQ(history("A1"), "MA||2|Shifted to MB; MB|-|2|-");
+}
+
 TEST_F(VariantTest, TheFixedUniversityVariantAllotsZjpWhateverTheTypeBoxSays) {
   course("MA", 1);
   seatRow("MA", "C1", "SS", 3, 0, "ZJP");
