@@ -274,6 +274,27 @@ TEST_F(VariantTest, TheFixedUniversityVariantAllotsZjpWhateverTheTypeBoxSays) {
   EXPECT_EQ(counters("MA", "SS"), "1|2|0");
 }
 
+// Reset All in round 3 of 'ZJP' takes A1's paid first-choice allotment of the
+// round, which kept A1 out, while A1's applicant row keeps its preference; A1
+// is allotted again and takes the payment made before round 2.
+TEST_F(VariantTest, TheFixedUniversityResetTakesThePaidAllotmentsOfTheRoundAndRoundThreeRestoresPayments) {
+  course("MA", 1);
+  seatRow("MA", "C1", "GEN", 2, 1, "ZJP");
+  applicant(person("A1", "GEN", 5, "ZJP"));
+  rank("A1", "MA", 1);
+  optionOf("A1", "MA", "C1", 1, "DI");
+  held("A1", "MA", "C1", 3, "GEN", 4, {{"fpaymentstatus", "success"}, {"fchoice", "1"}}, "ZJP");
+  insert("entseatallot_bf2ndrnd", {{"fappno", "A1"}, {"funiv", "ZJP"}, {"fpaymentstatus", "success"},
+                                   {"fpaymentid", "P1"}, {"fchoice", "2"}});
+  run(&AllotIterativeWindow::allotSeatsFixedUniv, "3", "", "", true);
+  EXPECT_EQ(Dialogs::shownTexts(), QStringList{"Seat Allotment Completed!!"});
+  EXPECT_EQ(rowsText("select fdegree, fallotround, fpriority, ifnull(fquota, '-'), fpaymentstatus, fpaymentid, "
+                     "fseatstatus, fchoice from entseatallot"),
+            "MA|3|1|-|success|P1|Confirmed. 2nd Round|1");
+  EXPECT_EQ(rowsText("select fpriority, fdegree, fround from entstudadm"), "1|MA|3");
+  EXPECT_EQ(counters("MA", "GEN"), "1|1|0");
+}
+
 TEST_F(VariantTest, TheUnpaidVariantAllotsOnlyUnpaidZjpApplicantsWithoutACourse) {
   course("MA", 1);
   seatRow("MA", "C1", "GEN", 9, 0, "ZJP");
