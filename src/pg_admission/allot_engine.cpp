@@ -4,31 +4,13 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <QElapsedTimer>
-#include <cstdio>
 
 #include "pg_admission/allot_common.h"
 #include "shell/sql_error.h"
 
 namespace zemra::pg_admission {
 
-namespace {
-QHash<QString, qint64>& traceTimes() { static QHash<QString, qint64> t; return t; }
-struct TraceSql {
-  QSqlQuery operator()(const QSqlDatabase& db, const QString& sql, const QVariantList& p = {}) const {
-    static const bool on = qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE");
-    if (!on) return shell::runSql(db, sql, p);
-    QElapsedTimer t; t.start();
-    QSqlQuery q = shell::runSql(db, sql, p);
-    traceTimes()[sql.left(60)] += t.nsecsElapsed();
-    return q;
-  }
-};
-const TraceSql runSql;
-}
-void dumpAllotTrace() {
-  for (auto it = traceTimes().begin(); it != traceTimes().end(); ++it)
-    std::fprintf(stderr, "%8.2f s  %s\n", it.value() / 1e9, qPrintable(it.key()));
-}
+using shell::runSql;
 
 namespace {
 
@@ -79,6 +61,21 @@ QString foldKey(const QString& s) {
   QString t = s.toUpper();
   while (t.endsWith(QLatin1Char(' '))) t.chop(1);
   return t;
+}
+
+void inOneTransaction(QSqlDatabase db, const std::function<void()>& work) {
+  if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
+  try {
+    work();
+  } catch (...) {
+    db.rollback();
+    throw;
+  }
+  if (!db.commit()) {
+    const QSqlError e = db.lastError();
+    db.rollback();
+    throw shell::SqlFailure(e, QStringLiteral("commit"));
+  }
 }
 
 bool roundIsWholeEntry(const QString& round, const char* list) {
@@ -164,7 +161,7 @@ const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
   const bool hk = ask.reserveClass == QLatin1String("HK");
   for (int i : *it) {
     const SeatRow& r = rows_[i];
-    if (r.pending.value_or(0) <= 0 || r.isDeleted) continue;
+    if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && r.isDeleted)) continue;
     if (r.kUniv != univ) continue;
     if (t.quota && r.kQuota != quota) continue;
     const QString& reserve = r.kReserve;
@@ -197,13 +194,38 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
   it->second += delta;
 }
 
+void SeatMatrix::cancel(const SeatKey& key) {
+  const QString k = key.folded();
+  for (int i : byKey_.value(k))
+    if (rows_[i].pending) *rows_[i].pending += 1;
+  auto it = cancelled_.find(k);
+  if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
+  it->second += 1;
+}
+
+std::optional<QString> SeatMatrix::quotaHolding(const SeatKey& key) const {
+  for (int i : byCourseCollege_.value(foldKey(key.degree) + '|' + foldKey(key.college))) {
+    const SeatRow& r = rows_[i];
+    if (foldKey(r.reserve) == foldKey(key.reserve) && foldKey(r.catcode) == foldKey(key.catcode) &&
+        foldKey(r.univ) == foldKey(key.univ) && r.allotted.value_or(0) > 0)
+      return r.quota;
+  }
+  return std::nullopt;
+}
+
 void SeatMatrix::writeBack(const QSqlDatabase& db) {
+  writeBack(db, delta_, "m.fallotseats = m.fallotseats + d.fdelta, m.fpendseats = m.fpendseats - d.fdelta");
+  writeBack(db, cancelled_, "m.fcanseats = ifnull(m.fcanseats, 0) + d.fdelta, m.fpendseats = m.fpendseats + d.fdelta");
+}
+
+void SeatMatrix::writeBack(const QSqlDatabase& db, QHash<QString, std::pair<SeatKey, int>>& changes,
+                           const char* set) {
   std::vector<QVariantList> rows;
-  for (const auto& d : std::as_const(delta_))
+  for (const auto& d : std::as_const(changes))
     if (d.second != 0)
       rows.push_back({d.first.degree, d.first.college, d.first.reserve, d.first.catcode, d.first.quota,
                       d.first.univ, d.second});
-  delta_.clear();
+  changes.clear();
   if (rows.empty()) return;
   runSql(db,
          "create temporary table if not exists tmpallotseats (fdegree varchar(100), fcollcode varchar(100), "
@@ -214,9 +236,8 @@ void SeatMatrix::writeBack(const QSqlDatabase& db) {
              rows);
   runSql(db, QStringLiteral("update %1 m join tmpallotseats d on m.fdegree = d.fdegree "
                             "and m.fcollcode = d.fcollcode and m.freserve = d.freserve "
-                            "and m.fcatcode = d.fcatcode and m.fquota = d.fquota and m.funiv = d.funiv "
-                            "set m.fallotseats = m.fallotseats + d.fdelta, m.fpendseats = m.fpendseats - d.fdelta")
-                 .arg(table_));
+                            "and m.fcatcode = d.fcatcode and m.fquota = d.fquota and m.funiv = d.funiv set %2")
+                 .arg(table_, QLatin1String(set)));
 }
 
 // ---------------------------------------------------------------- RowStore
@@ -352,8 +373,14 @@ void AllotmentRun::setPriority(const QString& appno, const std::optional<int>& p
 }
 
 SeatKey AllotmentRun::seatKeyOf(const RowStore& store, const RowStore::Row& r) const {
-  return {seatCode(store.text(r, "fdegree")), store.text(r, "fcollcode"), store.text(r, "freserve"),
-          store.text(r, "fcatcode"),          store.text(r, "fquota"),    in_.univ};
+  return heldSeat({seatCode(store.text(r, "fdegree")), store.text(r, "fcollcode"), store.text(r, "freserve"),
+                   store.text(r, "fcatcode"), store.text(r, "fquota"), in_.univ});
+}
+
+SeatKey AllotmentRun::heldSeat(SeatKey key) const {
+  if (v_.quotaFree && key.quota.isEmpty())
+    if (const auto quota = seats_.quotaHolding(key)) key.quota = *quota;
+  return key;
 }
 
 SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
@@ -394,8 +421,7 @@ void AllotmentRun::writeBack(bool unlessRecent) {
     return q.value(0);
   }();
   // One transaction: a removal and the rows written in its place stand or fall together.
-  if (!db_.transaction()) throw shell::SqlFailure(db_.lastError(), "start transaction");
-  try {
+  inOneTransaction(db_, [&] {
     seats_.writeBack(db_);
     allots_.writeBack(db_, now);
     records_.writeBack(db_, now);
@@ -414,15 +440,7 @@ void AllotmentRun::writeBack(bool unlessRecent) {
       insertRows(db_, "insert ignore into tmpallotprio (fappno, fpriority)", 2, rows);
       runSql(db_, "update entstudadm s join tmpallotprio p on p.fappno = s.fappno set s.fpriority = p.fpriority");
     }
-  } catch (...) {
-    db_.rollback();
-    throw;
-  }
-  if (!db_.commit()) {
-    const QSqlError e = db_.lastError();
-    db_.rollback();
-    throw shell::SqlFailure(e, "commit");
-  }
+  });
 }
 
 void AllotmentRun::loadPassState() {
@@ -528,7 +546,6 @@ AllotmentRun::Outcome AllotmentRun::run() {
   writeBack();
   v_.copyBack(*this);
   if (v_.round2PaymentRestore) v_.round2PaymentRestore(*this);
-  if (qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE")) dumpAllotTrace();
   return Outcome::Completed;
 }
 
@@ -543,13 +560,9 @@ bool AllotmentRun::runPass() {
   for (const QString& course : courses) {
     caption("Processing..." + course + ", " + QString::number(pass_));
     const auto it = optionRows_.constFind(foldKey(course));
-    QElapsedTimer t; t.start();
     allotCourse(course, it == optionRows_.constEnd() ? none : *it);
-    traceTimes()["(memory) allotCourse"] += t.nsecsElapsed();
   }
-  QElapsedTimer t; t.start();
   writeBack(true);
-  traceTimes()["(total) writeBack after pass"] += t.nsecsElapsed();
   return true;
 }
 
@@ -560,67 +573,100 @@ void AllotmentRun::undoSweep() {
     return foldKey(store.text(r, "funiv")) == univ && !store.isNull(r, "fallotround") &&
            store.value(r, "fallotround").toInt() == round;
   };
-  // tmpentsa: per course, the lowest rank among the round's history rows
-  // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
-  QHash<QString, int> saIndex;
-  sweepRanks_.clear();
-  records_.forEach([&](const QString&, RowStore::Row& r) {
-    const QString status = foldKey(records_.text(r, "fseatstatus"));
-    if (status.isEmpty() || !ofRound(records_, r)) return;
-    const QVariant rank = status.startsWith(QLatin1String("CHOICE 2 TO HIGHER")) ? QVariant(1)
-                                                                                 : records_.value(r, "frank");
-    const QString course = records_.text(r, "fdegree");
-    const QString key = foldKey(course);
-    auto it = saIndex.constFind(key);
-    if (it == saIndex.constEnd()) {
-      saIndex.insert(key, int(sweepRanks_.size()));
-      sweepRanks_.push_back({course, rank});
-      return;
-    }
-    QVariant& least = sweepRanks_[*it].second;
-    if (!rank.isNull() && (least.isNull() || rank.toInt() < least.toInt())) least = rank.toInt();
-  });
-  std::sort(sweepRanks_.begin(), sweepRanks_.end(),
-            [](const auto& a, const auto& b) { return foldKey(a.first) < foldKey(b.first); });
-  saIndex.clear();
-  for (int i = 0; i < int(sweepRanks_.size()); ++i) saIndex.insert(foldKey(sweepRanks_[i].first), i);
-  sweepDirty_ = true;
-
-  // The round's allotments in those courses at or below that rank.
   struct Undo {
     QString appno, course, college, reserve, catcode, quota;
     int rank;
   };
   std::vector<Undo> rows;
-  allots_.forEach([&](const QString& appno, RowStore::Row& r) {
-    if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
-    const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
-    if (it == saIndex.constEnd()) return;
-    const QVariant& least = sweepRanks_[*it].second;
-    const int rank = allots_.value(r, "frank").toInt();
-    if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
-    rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
-                    allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
-  });
-  std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
-    const QString ka = foldKey(a.course), kb = foldKey(b.course);
-    return ka != kb ? ka < kb : a.rank < b.rank;
-  });
+  if (v_.undoRows || v_.undoBasis) {
+    // On the database: what memory holds is written back first.
+    writeBack();
+    runSql(db_, "drop table if exists tmpentsa");
+    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    if (v_.undoBasis) {
+      const auto [basis, basisValues] = v_.undoBasis(*this);
+      runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);
+    } else {
+      runSql(db_,
+             "insert into tmpentsa (fdegree, frank) "
+             "select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
+             "where ifnull(fseatstatus, '') <> '' and funiv = ? and fallotround = ? group by fdegree order by fdegree",
+             {in_.univ, in_.round});
+    }
+    sweepDirty_ = false;
+    const auto [sql, values] =
+        v_.undoRows ? v_.undoRows(*this)
+                    : std::pair<QString, QVariantList>{
+                          "select a.fappno, a.fdegree, a.fcollcode, a.freserve, a.fcatcode, a.fquota "
+                          "from entseatallot a join tmpentsa b on a.fdegree = b.fdegree "
+                          "where a.frank >= b.frank and a.fallotround = ? and a.funiv = ? "
+                          "and not (ifnull(a.fpaymentstatus, '') = 'success' or ifnull(a.fsuspend, '') = 'T') "
+                          "order by a.fdegree, a.frank",
+                          {in_.round, in_.univ}};
+    QSqlQuery q = runSql(db_, sql, values);
+    while (q.next())
+      rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString(), q.value(5).toString(), 0});
+  } else {
+    // tmpentsa: per course, the lowest rank among the round's history rows
+    // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
+    QHash<QString, int> saIndex;
+    sweepRanks_.clear();
+    records_.forEach([&](const QString&, RowStore::Row& r) {
+      const QString status = foldKey(records_.text(r, "fseatstatus"));
+      if (status.isEmpty() || !ofRound(records_, r)) return;
+      const QVariant rank = status.startsWith(QLatin1String("CHOICE 2 TO HIGHER")) ? QVariant(1)
+                                                                                   : records_.value(r, "frank");
+      const QString course = records_.text(r, "fdegree");
+      const QString key = foldKey(course);
+      auto it = saIndex.constFind(key);
+      if (it == saIndex.constEnd()) {
+        saIndex.insert(key, int(sweepRanks_.size()));
+        sweepRanks_.push_back({course, rank});
+        return;
+      }
+      QVariant& least = sweepRanks_[*it].second;
+      if (!rank.isNull() && (least.isNull() || rank.toInt() < least.toInt())) least = rank.toInt();
+    });
+    std::sort(sweepRanks_.begin(), sweepRanks_.end(),
+              [](const auto& a, const auto& b) { return foldKey(a.first) < foldKey(b.first); });
+    saIndex.clear();
+    for (int i = 0; i < int(sweepRanks_.size()); ++i) saIndex.insert(foldKey(sweepRanks_[i].first), i);
+    sweepDirty_ = true;
+
+    // The round's allotments in those courses at or below that rank.
+    allots_.forEach([&](const QString& appno, RowStore::Row& r) {
+      if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
+      const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
+      if (it == saIndex.constEnd()) return;
+      const QVariant& least = sweepRanks_[*it].second;
+      const int rank = allots_.value(r, "frank").toInt();
+      if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
+      rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
+                      allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
+      const QString ka = foldKey(a.course), kb = foldKey(b.course);
+      return ka != kb ? ka < kb : a.rank < b.rank;
+    });
+  }
   const QString count = QString::number(rows.size());
   for (const Undo& u : rows) {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
-    seats_.move({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}, -1);
+    seats_.move(heldSeat({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}), -1);
     const QString quota = foldKey(u.quota);
     for (RowStore* store : {&records_, &allots_})
       store->removeIf(u.appno, [&](const RowStore::Row& r) {
-        return ofRound(*store, r) && foldKey(store->text(r, "fquota")) == quota;
+        return ofRound(*store, r) && (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
       });
     v_.afterUndo(*this, u.appno, u.quota);
   }
   if (!rows.empty()) {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
-      return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty();
+      return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty() &&
+             (v_.undoClearsEveryRound ||
+              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
     });
   }
 }
@@ -658,14 +704,15 @@ void AllotmentRun::moveFrom(const QString& appno, RowStore::Row held, const QStr
   if (RowStore::Rows* recs = records_.rowsOf(appno)) {
     for (RowStore::Row& r : *recs)
       if (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round &&
-          foldKey(records_.text(r, "funiv")) == univ && foldKey(records_.text(r, "fquota")) == quota &&
-          records_.isNull(r, "fseatstatus"))
+          (v_.moveAnyUniv || foldKey(records_.text(r, "funiv")) == univ) &&
+          (v_.quotaFree || foldKey(records_.text(r, "fquota")) == quota) && records_.isNull(r, "fseatstatus"))
         records_.set(r, "fseatstatus", QString("Shifted to " + newCourse));
     records_.touch(appno);
   }
   allots_.removeIf(appno, [&](const RowStore::Row& r) {
     return !allots_.isNull(r, "fallotround") && allots_.value(r, "fallotround").toInt() == round &&
-           foldKey(allots_.text(r, "funiv")) == univ && foldKey(allots_.text(r, "fquota")) == quota;
+           (v_.moveAnyUniv || foldKey(allots_.text(r, "funiv")) == univ) &&
+           (v_.quotaFree || foldKey(allots_.text(r, "fquota")) == quota);
   });
 }
 

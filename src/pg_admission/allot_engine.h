@@ -47,6 +47,11 @@ struct AllotmentInput {
   int roundNumber() const { return round.toInt(); }  // 0 for "M" (and for an empty box)
 };
 
+// Runs `work` in one transaction: committed when it returns, rolled back
+// when it throws (the exception goes on); a refused start or commit throws
+// shell::SqlFailure.
+void inOneTransaction(QSqlDatabase db, const std::function<void()>& work);
+
 // Input check of the option-round procedures: only a whole entry of the list
 // ("M*1*2*...*") matches, case counts.
 bool roundIsWholeEntry(const QString& round, const char* list);
@@ -82,6 +87,7 @@ enum class CategoryForm {
 struct SeatTry {
   std::optional<QString> quota;  // the seat quota; empty: every quota
   CategoryForm form = CategoryForm::Own;
+  bool withdrawnToo = false;  // rows marked deleted are offered as well
 };
 
 // What the seat search knows of the applicant.
@@ -111,16 +117,25 @@ class SeatMatrix {
   // Moves one seat: +1 allots (fallotseats + 1, fpendseats - 1), -1 gives
   // back; every row of the key moves, as the relative update does.
   void move(const SeatKey& key, int delta);
+  // Counts one seat of the key as given back by a cancellation: pending
+  // again (fpendseats + 1) and cancelled (fcanseats + 1), still allotted.
+  void cancel(const SeatKey& key);
+  // For an allotment that carries no quota: the quota of the first row of
+  // the key's course, college, reserve class, category and university that
+  // holds an allotted seat.
+  std::optional<QString> quotaHolding(const SeatKey& key) const;
   // Writes the net changes since the last write-back into `table`.
   void writeBack(const QSqlDatabase& db);
-  bool dirty() const { return !delta_.isEmpty(); }
+  bool dirty() const { return !delta_.isEmpty() || !cancelled_.isEmpty(); }
 
  private:
+  void writeBack(const QSqlDatabase& db, QHash<QString, std::pair<SeatKey, int>>& changes, const char* set);
   QString table_;
   std::vector<SeatRow> rows_;
   QHash<QString, std::vector<int>> byCourseCollege_;  // folded degree|college -> rows in search order
   QHash<QString, std::vector<int>> byKey_;            // folded key -> rows
   QHash<QString, std::pair<SeatKey, int>> delta_;     // folded key -> net change
+  QHash<QString, std::pair<SeatKey, int>> cancelled_; // folded key -> seats cancelled
 };
 
 // ---------------------------------------------------------------- rows in play
@@ -145,6 +160,7 @@ class RowStore {
   // Rows of an applicant, in the order the table gave them, then inserted;
   // changing them through this pointer needs touch(appno).
   Rows* rowsOf(const QString& appno);
+  const Rows* rowsOf(const QString& appno) const { return const_cast<RowStore*>(this)->rowsOf(appno); }
   Row& insert(const QString& appno);  // a new row, every column null but fappno
   void touch(const QString& appno) { touched_.insert(foldKey(appno)); }
   // Removes the applicant's rows that meet `pred`; the number removed.
@@ -227,6 +243,9 @@ class AllotmentRun;
 struct AllotmentVariant {
   QString procedure;  // the window procedure's name
 
+  // The university of a form that does not read the Type box.
+  std::optional<QString> fixedUniv;
+
   // Input check: the accepted rounds and how they are matched.
   const char* rounds = "M*1*2*3*4*5*6*7*8*9*";
   bool wholeEntryRound = true;  // false: the round followed by "*" occurs in the list
@@ -269,6 +288,24 @@ struct AllotmentVariant {
   // (true: kept), and what happens to each undone applicant after the rows
   // are removed (the preference number).
   std::function<bool(const AllotmentRun&, const RowStore::Row&)> undoSpares;
+  // Undo sweep worked on the database instead (slower: the pass's changes
+  // are written back first): the query of the allotments undone over
+  // tmpentsa (columns fappno, fdegree, fcollcode, freserve, fcatcode, fquota)
+  // and the statement filling tmpentsa (fdegree, frank). When neither is
+  // set, the sweep works in memory: tmpentsa from the status rows of the
+  // stored round and the Type, 'Choice 2 to Higher' counting as rank 1.
+  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoRows;
+  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoBasis;
+  // The status rows of the Type removed after an undo: of every round, or
+  // of the stored round only.
+  bool undoClearsEveryRound = true;
+  // Forms without quotas: their allotments carry none, so the undo and the
+  // move take the applicant's rows of the round whatever their quota, and a
+  // seat goes back to the seat row that holds it.
+  bool quotaFree = false;
+  // The move from a held allotment takes the applicant's rows of the round
+  // of every university (false: of the Type).
+  bool moveAnyUniv = false;
   std::function<void(AllotmentRun&, const QString& appno, const QString& quota)> afterUndo;
 
   // Current-allotment check: whether an allotment of round M ("0") is found
@@ -292,6 +329,10 @@ AllotmentVariant liveVariant();
 // Allot_Seats_SS_DI_R6 and Allot_Seats_SS_Round.
 AllotmentVariant roundsToSixVariant();
 AllotmentVariant ssRoundVariant();
+// The Round-2 payment restore's statement for the stored round and the Type:
+// unpaid allotments of applicants who paid before round 2 and chose '2' take
+// that payment.
+void restoreRound2Payments(AllotmentRun& run);
 
 // ---------------------------------------------------------------- the run
 
@@ -328,6 +369,9 @@ class AllotmentRun {
   // Seat key of an allotment row (the course converted to the seat code).
   SeatKey seatKeyOf(const RowStore& store, const RowStore::Row& r) const;
   SeatKey seatKeyOf(const FoundSeat& s) const;
+  // The seat key of an allotment held: a form without quotas finds the
+  // quota of the seat row that holds it.
+  SeatKey heldSeat(SeatKey key) const;
 
   // The common steps, for variants that add to one rather than replace it.
   static bool commonCurrentAllotmentCheck(AllotmentRun& run, const FoundSeat& seat);

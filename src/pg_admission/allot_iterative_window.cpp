@@ -1,4 +1,5 @@
 #include "pg_admission/allot_iterative_window.h"
+#include "pg_admission/allot_variants_more.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,13 +112,25 @@ void AllotIterativeWindow::allotSeats() { runAllotment(liveVariant()); }
 void AllotIterativeWindow::allotSeatsSsDi() { runAllotment(optionRoundVariant()); }
 void AllotIterativeWindow::allotSeatsSsDiR6() { runAllotment(roundsToSixVariant()); }
 void AllotIterativeWindow::allotSeatsSsRound() { runAllotment(ssRoundVariant()); }
+void AllotIterativeWindow::allotSeatsCrExclR4() { runAllotment(crExclRound4Variant()); }
+void AllotIterativeWindow::allotSeatsCrRound() { runAllotment(crRoundVariant()); }
+void AllotIterativeWindow::allotSeatsDiRound() { runAllotment(diRoundVariant()); }
+void AllotIterativeWindow::allotSeatsNoQuota() { runAllotment(noQuotaVariant()); }
+void AllotIterativeWindow::allotSeatsFixedUniv() { runAllotment(fixedUnivVariant()); }
+void AllotIterativeWindow::allotSeatsUnpaidOnly() { runAllotment(unpaidOnlyVariant()); }
 
 void AllotIterativeWindow::runAllotment(const AllotmentVariant& variant) {
+  runProcedure(variant.rounds, variant.wholeEntryRound, [&](AllotmentInput in, const AllotmentRun::Caption& caption) {
+    if (variant.fixedUniv) in.univ = *variant.fixedUniv;
+    return AllotmentRun(shell::mainConnection(), variant, in, caption).run();
+  });
+}
+
+void AllotIterativeWindow::runProcedure(const char* rounds, bool wholeEntryRound, const Work& work) {
   if (busy_) return;
   // Input check.
   const QString round = text_[kRound]->text();
-  const bool accepted = variant.wholeEntryRound ? roundIsWholeEntry(round, variant.rounds)
-                                                : roundAccepted(round, variant.rounds);
+  const bool accepted = wholeEntryRound ? roundIsWholeEntry(round, rounds) : roundAccepted(round, rounds);
   if (!accepted) {
     Dialogs::message("Invalid Round!!", {}, Icon::Warning);
     text_[kRound]->setFocus();
@@ -155,8 +168,7 @@ void AllotIterativeWindow::runAllotment(const AllotmentVariant& variant) {
     busy_ = false;
   };
   try {
-    AllotmentRun run(shell::mainConnection(), variant, in, caption);
-    if (run.run() == AllotmentRun::Outcome::NoCourses) {
+    if (work(in, caption) == AllotmentRun::Outcome::NoCourses) {
       frame_->setTitle(pending);
       Dialogs::message("No records found!!", {}, Icon::Warning);
       cursor.restore();

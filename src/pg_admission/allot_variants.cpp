@@ -158,8 +158,13 @@ void copyBack(AllotmentRun& run) {
 }
 
 void round2PaymentRestore(AllotmentRun& run) {
+  if (run.input().round == QLatin1String("2")) restoreRound2Payments(run);
+}
+
+}  // namespace
+
+void restoreRound2Payments(AllotmentRun& run) {
   const AllotmentInput& in = run.input();
-  if (in.round != QLatin1String("2")) return;
   runSql(run.db(),
          "update entseatallot a join entseatallot_bf2ndrnd b on a.fappno = b.fappno "
          "set a.fpaymentstatus = b.fpaymentstatus, a.fpaymentid = b.fpaymentid, "
@@ -169,8 +174,6 @@ void round2PaymentRestore(AllotmentRun& run) {
          "and b.funiv = ? and ifnull(a.fpaymentstatus, '') = ''",
          {in.round, in.univ});
 }
-
-}  // namespace
 
 AllotmentVariant optionRoundVariant() {
   AllotmentVariant v;
