@@ -83,6 +83,11 @@ bool roundIsWholeEntry(const QString& round, const char* list) {
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
 }
 
+int SeatMatrix::version(const QString& courseCollegeKey) const {
+  const auto g = groupOf_.constFind(courseCollegeKey);
+  return g == groupOf_.constEnd() ? -1 : versions_[*g];
+}
+
 QString seatCourseCollegeKey(const QString& course, const QString& college) {
   return foldKey(seatCode(course)) + '|' + foldKey(college);
 }
@@ -99,6 +104,8 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   rows_.clear();
   byCourseCollege_.clear();
   byKey_.clear();
+  groupOf_.clear();
+  versions_.clear();
   delta_.clear();
   QString sql = QStringLiteral(
                     "select m.fdegree, m.fcollcode, m.fcatcode, m.freserve, m.fquota, m.funiv, m.fdeleted, "
@@ -134,7 +141,14 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   for (int i = 0; i < int(rows_.size()); ++i) {
     const SeatRow& r = rows_[i];
     byKey_[SeatKey{r.degree, r.college, r.reserve, r.catcode, r.quota, r.univ}.folded()].push_back(i);
-    if (r.hasCategory) byCourseCollege_[seatCourseCollegeKey(r.degree, r.college)].push_back(i);
+    const QString cc = seatCourseCollegeKey(r.degree, r.college);
+    auto g = groupOf_.constFind(cc);
+    if (g == groupOf_.constEnd()) {
+      g = groupOf_.insert(cc, int(versions_.size()));
+      versions_.push_back(0);
+    }
+    rows_[i].group = *g;
+    if (r.hasCategory) byCourseCollege_[cc].push_back(i);
   }
   // The order of the seat query: reserve class descending (NHK before HK),
   // then the category order (a null order first, as the database sorts it).
@@ -188,6 +202,7 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
     SeatRow& r = rows_[i];
     if (r.allotted) *r.allotted += delta;
     if (r.pending) *r.pending -= delta;
+    ++versions_[r.group];
   }
   auto it = delta_.find(k);
   if (it == delta_.end()) it = delta_.insert(k, {key, 0});
@@ -196,8 +211,10 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
 
 void SeatMatrix::cancel(const SeatKey& key) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k))
+  for (int i : byKey_.value(k)) {
     if (rows_[i].pending) *rows_[i].pending += 1;
+    ++versions_[rows_[i].group];
+  }
   auto it = cancelled_.find(k);
   if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
   it->second += 1;
@@ -388,10 +405,21 @@ SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
 }
 
 std::optional<SeatRow> AllotmentRun::searchSeat(const OptionRow& row) const {
-  const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
-  for (const SeatTry& t : v_.seatTries(*this, row))
-    if (const SeatRow* s = seats_.search(ask, t)) return *s;
-  return std::nullopt;
+  // The answer stands while no counter of the course and college has moved.
+  const int version = seats_.version(row.seatKey);
+  if (version < 0) return std::nullopt;
+  if (row.searchedAt != version) {
+    const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
+    row.searchedRow = -1;
+    for (const SeatTry& t : v_.seatTries(*this, row))
+      if (const SeatRow* s = seats_.search(ask, t)) {
+        row.searchedRow = seats_.indexOf(s);
+        break;
+      }
+    row.searchedAt = version;
+  }
+  if (row.searchedRow < 0) return std::nullopt;
+  return seats_.row(row.searchedRow);
 }
 
 bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, const QString& college) const {
@@ -685,7 +713,7 @@ void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRo
   for (size_t i = 0; i < rows.size(); ++i) {
     const OptionRow& r = *rows[i];
     if (i > 0 && rows[i - 1]->appKey != r.appKey) best = FoundSeat{};
-    caption(head + r.appno + ", " + count + ", " + r.rank.toString());
+    if (!rowCaptionDue_ || rowCaptionDue_()) caption(head + r.appno + ", " + count + ", " + r.rank.toString());
     if (const auto seat = searchSeat(r))
       best = {true, r.appno, course, r.college, seat->catcode, seat->reserve, seat->quota, r.preference, r.rank};
     const bool sameNext = i + 1 < rows.size() && rows[i + 1]->appKey == r.appKey;
