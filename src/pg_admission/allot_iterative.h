@@ -1,14 +1,17 @@
 #pragma once
-// The iterative seat allotment of one round, quota and university: eligible
+// The iterative seat allotment of one round, quota and university (the
+// window's "&Allot"): the live form of the allotment engine. Eligible
 // applicants, the optional reset of the round, two phases of passes over the
 // courses of a range (the held-back courses join in the second), moves to
 // better options with the undo of displaced allotments, and the copy-back of
-// the round's allotments onto the applicant rows. Statements run one by one
-// on the connection given; a failing one throws shell::SqlFailure and leaves
-// what was done so far.
+// the round's allotments onto the applicant rows. A failing statement throws
+// shell::SqlFailure, a run that cannot go on AllotmentError; what was written
+// before stays.
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+
+#include "pg_admission/allot_engine.h"
 
 namespace zemra::pg_admission {
 
@@ -23,7 +26,7 @@ struct IterativeAllotmentInput {
 
 class IterativeAllotment {
  public:
-  enum class Outcome { Completed, NoCourses };
+  using Outcome = AllotmentRun::Outcome;
   // `caption` receives the progress texts; it may yield to the window loop.
   IterativeAllotment(QSqlDatabase db, IterativeAllotmentInput input,
                      std::function<void(const QString&)> caption);
@@ -33,33 +36,7 @@ class IterativeAllotment {
   static const QStringList& heldBackCourses();
 
  private:
-  struct BestSeat {
-    bool found = false;
-    QString appno, course, college, catcode, reserve, quota;
-    QVariant preference, rank;
-  };
-  struct SeatRow {
-    QString catcode, reserve, quota;
-  };
-
-  bool runPass(int pass);  // false: no course in the range
-  void undoDisplaced();
-  void allotCourse(const QString& course, int pass);
-  bool findSeat(const QString& course, const QString& college, const QString& reserve,
-                const QString& category, const QString& quotas, const QString& splcat, SeatRow& out);
-  bool searchQuota(const QString& course, const QString& college, const QString& reserve,
-                   const QString& seatQuota, const QString& catCondition, const QVariantList& catValues,
-                   SeatRow& out);
-  void commit(const BestSeat& best);
-  void moveSeat(const QString& course, const QString& college, const QString& reserve,
-                const QString& catcode, const QString& quota, int delta);
-  void copyBack();
-  int roundNumber() const;
-
-  QSqlDatabase db_;
-  IterativeAllotmentInput in_;
-  std::function<void(const QString&)> caption_;
-  int changes_ = 0;
+  AllotmentRun run_;
 };
 
 }  // namespace zemra::pg_admission

@@ -1,7 +1,10 @@
 #include "pg_admission/allot_iterative_window.h"
+#include "pg_admission/allot_variants_more.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,9 +13,7 @@
 #include <QVBoxLayout>
 
 #include "pg_admission/allot_common.h"
-#include "pg_admission/allot_iterative.h"
 #include "pg_admission/allot_window_support.h"
-#include "pg_admission/bounded_yield.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
@@ -107,31 +108,77 @@ void AllotIterativeWindow::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void AllotIterativeWindow::allotSeats() {
+void AllotIterativeWindow::allotSeats() { runAllotment(liveVariant()); }
+void AllotIterativeWindow::allotSeatsSsDi() { runAllotment(optionRoundVariant()); }
+void AllotIterativeWindow::allotSeatsSsDiR6() { runAllotment(roundsToSixVariant()); }
+void AllotIterativeWindow::allotSeatsSsRound() { runAllotment(ssRoundVariant()); }
+void AllotIterativeWindow::allotSeatsCrExclR4() { runAllotment(crExclRound4Variant()); }
+void AllotIterativeWindow::allotSeatsCrRound() { runAllotment(crRoundVariant()); }
+void AllotIterativeWindow::allotSeatsDiRound() { runAllotment(diRoundVariant()); }
+void AllotIterativeWindow::allotSeatsNoQuota() { runAllotment(noQuotaVariant()); }
+void AllotIterativeWindow::allotSeatsFixedUniv() { runAllotment(fixedUnivVariant()); }
+void AllotIterativeWindow::allotSeatsUnpaidOnly() { runAllotment(unpaidOnlyVariant()); }
+
+void AllotIterativeWindow::runAllotment(const AllotmentVariant& variant) {
+  runProcedure(variant.rounds, variant.wholeEntryRound, [&](AllotmentInput in, const AllotmentRun::Caption& caption) {
+    if (variant.fixedUniv) in.univ = *variant.fixedUniv;
+    AllotmentRun run(shell::mainConnection(), variant, in, caption);
+    // The progress line shows a few option rows a second; the others need no text.
+    QElapsedTimer clock;
+    clock.start();
+    run.setRowCaptionDue([&clock] {
+      if (clock.elapsed() < 50) return false;
+      clock.restart();
+      return true;
+    });
+    return run.run();
+  });
+}
+
+void AllotIterativeWindow::runProcedure(const char* rounds, bool wholeEntryRound, const Work& work) {
   if (busy_) return;
+  // Input check.
   const QString round = text_[kRound]->text();
-  if (!roundAccepted(round, kRoundsOneToTen)) {
+  const bool accepted = wholeEntryRound ? roundIsWholeEntry(round, rounds) : roundAccepted(round, rounds);
+  if (!accepted) {
     Dialogs::message("Invalid Round!!", {}, Icon::Warning);
     text_[kRound]->setFocus();
     return;
   }
+  storedRound_ = round == QLatin1String("M") ? QStringLiteral("0") : round;
+  // Connection.
   busy_ = true;
   AllotBusyCursor cursor;
-  BoundedYield yield;
-  const auto caption = [this, &yield](const QString& t) {
-    frame_->setTitle(t);
-    yield();
+  // The progress line is set and the window loop let in about ten times a
+  // second; the texts in between only replace each other.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 shown = -1000;
+  QString pending;
+  const auto caption = [this, &clock, &shown, &pending](const QString& t) {
+    pending = t;
+    if (clock.elapsed() - shown < 100) return;
+    shown = clock.elapsed();
+    frame_->setTitle(pending);
+    QCoreApplication::processEvents();
   };
   caption("Connecting to DB...");
   if (!shell::openConnection()) {
     busy_ = false;
     return;
   }
-  IterativeAllotmentInput in{text_[kType]->text(), round, text_[kQuota]->text(),
-                             text_[kFirst]->text(), text_[kLast]->text(), reset_->isChecked()};
+  const AllotmentInput in{text_[kType]->text(), storedRound_, text_[kQuota]->text(), text_[kFirst]->text(),
+                          text_[kLast]->text(), reset_->isChecked()};
+  // Finish and errors.
+  const auto fail = [&](const QString& description, const QString& number) {
+    frame_->setTitle(pending);
+    cursor.restore();
+    reportAllotError(description, number);
+    busy_ = false;
+  };
   try {
-    IterativeAllotment run(shell::mainConnection(), in, caption);
-    if (run.run() == IterativeAllotment::Outcome::NoCourses) {
+    if (work(in, caption) == AllotmentRun::Outcome::NoCourses) {
+      frame_->setTitle(pending);
       Dialogs::message("No records found!!", {}, Icon::Warning);
       cursor.restore();
       text_[kFirst]->setFocus();
@@ -139,9 +186,10 @@ void AllotIterativeWindow::allotSeats() {
       return;
     }
   } catch (const shell::SqlFailure& e) {
-    cursor.restore();
-    reportAllotError(e);
-    busy_ = false;
+    fail(e.description(), e.number());
+    return;
+  } catch (const AllotmentError& e) {
+    fail(e.description(), e.number());
     return;
   }
   Dialogs::message("Seat Allotment Completed!!", {}, Icon::Information);

@@ -24,9 +24,10 @@ void AllotBusyCursor::restore() {
   QApplication::restoreOverrideCursor();
 }
 
-void reportAllotError(const shell::SqlFailure& e) {
-  dialogs::Dialogs::message(e.description() + QLatin1Char(' ') + e.number(), {},
-                            dialogs::Icon::Warning);
+void reportAllotError(const shell::SqlFailure& e) { reportAllotError(e.description(), e.number()); }
+
+void reportAllotError(const QString& description, const QString& number) {
+  dialogs::Dialogs::message(description + QLatin1Char(' ') + number, {}, dialogs::Icon::Warning);
 }
 
 }  // namespace zemra::pg_admission

@@ -29,5 +29,7 @@ class AllotBusyCursor {
 
 // The warning box of a failed statement: its description, a blank and its number.
 void reportAllotError(const shell::SqlFailure& e);
+// The same box for an error that is not a statement's.
+void reportAllotError(const QString& description, const QString& number);
 
 }  // namespace zemra::pg_admission

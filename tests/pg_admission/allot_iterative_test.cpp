@@ -215,7 +215,6 @@ TEST_F(IterativeAllotTest, OnlyEligibleApplicantsAreAllotted) {
       {"E06", "rank 0"},
       {"E07", "quota codes without the quota"},
       {"E08", "another university"},
-      {"E09", "option without a preference number"},
   };
   for (const Case& c : cases) {
     Applicant a;
@@ -227,7 +226,7 @@ TEST_F(IterativeAllotTest, OnlyEligibleApplicantsAreAllotted) {
     if (what.startsWith("another university")) a.univ = "U2";
     applicant(a);
     rank(c.appno, "MA", what == "rank 0" ? 0 : 1);
-    option(c.appno, "MA", "C1", what.startsWith("option without") ? QVariant(QMetaType(QMetaType::Int)) : QVariant(1));
+    option(c.appno, "MA", "C1", 1);
   }
   insert("entseatallot", {{"fappno", "E02"}, {"fdegree", "MB"}, {"fallotround", 5}, {"funiv", "U1"},
                           {"fquota", "GEN"}, {"fpaymentstatus", "success"}});
@@ -235,7 +234,39 @@ TEST_F(IterativeAllotTest, OnlyEligibleApplicantsAreAllotted) {
                           {"fquota", "GEN"}, {"fsuspend", "T"}});
   ASSERT_EQ(allot(), IterativeAllotment::Outcome::Completed);
   EXPECT_EQ(rowsText("select fappno from entseatallot where fdegree = 'MA'"), "E01");
-  EXPECT_EQ(rowsText("select fappno from tmpentelig order by fappno"), "E01; E05; E09");
+  EXPECT_EQ(rowsText("select fappno from tmpentelig order by fappno"), "E01; E05");
+}
+
+// An applicant whose category is empty or null takes only 'GM' seats, in
+// every quota form that reads the category.
+TEST_F(IterativeAllotTest, AnEmptyOrNullCategoryTakesGeneralSeats) {
+  categories();
+  course("MA", 1);
+  for (const char* quota : {"GEN", "SS"}) {
+    Seat s;
+    s.quota = quota;
+    s.total = 5;
+    seat(s);
+    s.catcode = "SC";
+    seat(s);
+  }
+  for (const char* appno : {"N1", "N2", "N3", "N4"}) {
+    Applicant a;
+    a.appno = appno;
+    a.quota = "GEN SS";
+    applicant(a);
+    rank(appno, "MA", QString(appno).mid(1).toInt());
+    option(appno, "MA", "C1", 1);
+  }
+  db_->exec("update entstudadm set fcategory_ver = null where fappno in ('N1', 'N3')");
+  db_->exec("update entstudadm set fcategory_ver = '' where fappno in ('N2', 'N4')");
+  ASSERT_EQ(allot("GEN"), IterativeAllotment::Outcome::Completed);
+  EXPECT_EQ(rowsText("select fappno, fcatcode, fquota from entseatallot order by fappno"),
+            "N1|GM|GEN; N2|GM|GEN; N3|GM|GEN; N4|GM|GEN");
+  db_->exec("update entseatmatrix set fpendseats = 0 where fquota = 'GEN'; update entstudadm set fpriority = 99");
+  ASSERT_EQ(allot("SS", "2"), IterativeAllotment::Outcome::Completed);
+  EXPECT_EQ(rowsText("select fappno, fcatcode, fquota from entseatallot where fallotround = 2 order by fappno"),
+            "N1|GM|SS; N2|GM|SS; N3|GM|SS; N4|GM|SS");
 }
 
 // A, 1 seat: X (rank 1, preference 3) and Y (rank 2, preference 1).
@@ -548,6 +579,36 @@ TEST_F(IterativeWindowTest, OnlyHeldBackCoursesWithResetAllFindNoCourseAndStayLo
   EXPECT_TRUE(box(w, 0)->hasFocus());
   EXPECT_EQ(rowsText("select flock from entdeg"), "T");
   EXPECT_EQ(rowsText("select count(*) from entseatallot"), "0");
+}
+
+// An option without a preference number cannot be weighed against the one
+// held: the run stops with the error box before it changes anything.
+TEST_F(IterativeWindowTest, AnOptionWithoutAPreferenceNumberStopsTheRunBeforeAnyChange) {
+  categories();
+  course("MA", 1);
+  seat(Seat{.total = 5});
+  for (const char* appno : {"A1", "A2"}) {
+    Applicant a;
+    a.appno = appno;
+    a.priority = 5;
+    applicant(a);
+    rank(appno, "MA", 1);
+  }
+  option("A1", "MA", "C1", 1);
+  option("A2", "MA", "C1", QVariant(QMetaType(QMetaType::Int)));
+  QWidget* w = openAllotment("026");
+  ASSERT_NE(w, nullptr);
+  fill(w, "U1", "1", "GEN", "MA");
+  child<QCheckBox>(w, "chk(0)")->setChecked(true);
+  click(w);
+  ASSERT_EQ(Dialogs::shown().size(), 1u);
+  EXPECT_EQ(Dialogs::shownTexts()[0],
+            "Option without a preference number: application A2, course MA, college C1 94");
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(rowsText("select count(*) from entseatallot"), "0");
+  EXPECT_EQ(rowsText("select fappno, fpriority from entstudadm order by fappno"), "A1|5; A2|5");
+  EXPECT_EQ(rowsText("select fpendseats, ifnull(flock, '') from entseatmatrix, entdeg"), "5|");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(IterativeWindowTest, AFailingStatementShowsTheErrorWithItsNumber) {
