@@ -139,6 +139,7 @@ TEST_F(DemoPgTest, SeatAllottedListShowsThePaidAllotmentsOfEveryInstitution) {
             " ('E0017', 'MSC', 'P01', 'SC', 'NHK', 'GEN', 'U1', 1, 'success', 'T', 5400),"
             " ('E0023', 'MSC', 'P01', 'ST', 'NHK', 'GEN', 'U1', 1, null, null, null)");
   const QStringList sheets{"P01_MSC", "P01_MCOM", "P02_MSC", "P02_MCOM", "P03_MSC", "P03_MCOM"};
+  const QStringList tabs = sheets + QStringList{"Sheet1"};  // the workbook's own empty first sheet stays last
   int books = 0;
   for (const char* code : {"999", "026", "042", "048"}) {
     SCOPED_TRACE(code);
@@ -159,7 +160,7 @@ TEST_F(DemoPgTest, SeatAllottedListShowsThePaidAllotmentsOfEveryInstitution) {
     const test::XlsxFile book(files.last());
     ASSERT_TRUE(book.ok()) << files.last().toStdString();
     // One sheet a college and course, two paid applicants each.
-    EXPECT_EQ(book.sheetNames(), sheets);
+    EXPECT_EQ(book.sheetNames(), tabs);
     for (int i = 0; i < sheets.size(); ++i) EXPECT_EQ(book.lastRow(i), 5) << sheets[i].toStdString();
     EXPECT_EQ(book.shownRow(0, 1).value(7), "Velmarch University College");
     EXPECT_EQ(book.shownRow(0, 2).value(0), "Master of Science");
