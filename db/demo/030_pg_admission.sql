@@ -1,7 +1,8 @@
 -- Post-graduate admission of the demo institution: two courses, three
 -- colleges, the category master, 48 applicants with their previous-degree
 -- marks, course rows with ranks, three college options each, a seat matrix
--- and the candidate list the college-wise allotments read. Rows are made from
+-- and the candidate list the college-wise allotments read, the applicants of
+-- the admission rounds and twelve paid seat allotments of round 1. Rows are made from
 -- the server's number sequences (seq_1_to_N), so the file stays short.
 delete from entmascat;
 insert into entmascat (fcategory, forder) values
@@ -106,5 +107,44 @@ delete from entstudint;
 insert into entstudint (fmobile, finterested)
 select fmobileno, 'F' from entstudadm where right(fappno, 1) in ('1', '3', '5', '7', '9');
 
+-- Every applicant as the admission rounds keep them, with gender and
+-- Aadhaar number.
+delete from entstudadm_all_rounds;
+insert into entstudadm_all_rounds (fappno, fname, fgender, fcategory_ver, faadharno, fmobileno)
+select fappno, fname, if(right(fappno, 1) in ('1', '4', '7'), 'Male', 'Female'), fcategory_ver,
+       concat('4000', right(fqregno, 7), '1'), fmobileno
+from entstudadm;
+
+-- The first twelve applicants took the seat of their first college option in
+-- round 1 of the general quota and paid the admission fee: two a course and
+-- college, within the seats of their category, and counted in the seat matrix.
+-- The iterative allotment keeps them; the statement of students admitted
+-- lists them.
 delete from entseatallot;
 delete from entseatrecord;
+insert into entseatallot (fappno, fdegree, fcollcode, frank, fcatcode, freserve, fquota, funiv, fallotround,
+                          fallotdate, fpriority, fpaymentstatus, fadmfee, fpaymentid, forderid, fpaytype,
+                          fpaymentdate)
+select s.fappno, o.fdegree, x.fcollcode, o.frank, s.fcategory_ver, 'NHK', 'GEN', 'U1', 1,
+       '2020-11-02 10:00:00', 1, 'success', if(o.fdegree = 'MSC', 5400, 4800),
+       concat('PAY', right(s.fappno, 4)), concat('ORD', right(s.fappno, 4)), 'Online', '2020-11-04 11:30:00'
+from entstudadm s join entoptdeg o on o.fappno = s.fappno
+join entoptions x on x.fappno = s.fappno and x.fdegree = o.fdegree and x.fpriority = 1
+where s.fappno <= 'E0012';
+insert into entseatrecord (fappno, fdegree, fcollcode, frank, fcatcode, freserve, fallotdate, fallotround,
+                           fpriority, funiv, fquota, fpaymentstatus)
+select fappno, fdegree, fcollcode, frank, fcatcode, freserve, fallotdate, fallotround, fpriority, funiv, fquota,
+       fpaymentstatus
+from entseatallot;
+update entstudadm s join entseatallot a on a.fappno = s.fappno
+set s.fdegree = a.fdegree, s.fcollcode = a.fcollcode, s.fround = a.fallotround, s.fseatcat = a.fcatcode,
+    s.freserve = a.freserve, s.frank = a.frank, s.fpriority = a.fpriority;
+update entoptdeg o join entseatallot a on a.fappno = o.fappno and a.fdegree = o.fdegree
+set o.fcollcode = a.fcollcode, o.fseatcat = a.fcatcode, o.freserve = a.freserve, o.fround = a.fallotround,
+    o.fpriority = a.fpriority;
+update entseatmatrix m join (
+  select fdegree, fcollcode, fcatcode, freserve, fquota, funiv, count(*) as n from entseatallot
+  group by fdegree, fcollcode, fcatcode, freserve, fquota, funiv) a
+  on a.fdegree = m.fdegree and a.fcollcode = m.fcollcode and a.fcatcode = m.fcatcode and a.freserve = m.freserve
+     and a.fquota = m.fquota and a.funiv = m.funiv
+set m.fallotseats = a.n, m.fpendseats = m.ftotseats - a.n;

@@ -1,7 +1,8 @@
 // The demo's "PG Admission" entries, each under an institution code that
 // opens it: rank generation and the iterative allotment ("026"), the
-// college-wise allotments ("042", "048"), the candidate lists ("048", "042")
-// and the seat-availability display (every institution).
+// college-wise allotments ("042", "048"), the candidate lists ("048", "042"),
+// the statement of students admitted and the seat-availability display (every
+// institution).
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "demo/demo_fixture.h"
 #include "pg_admission/display_window.h"
 #include "shell/folder_lists.h"
+#include "support/xlsx_reader.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -125,6 +127,50 @@ TEST_F(DemoPgTest, CandidateListsProduceTheirWorkbooks) {
     ASSERT_EQ(files.size(), ++books);
     EXPECT_TRUE(files.last().endsWith(".xlsx")) << files.last().toStdString();
     EXPECT_GT(QFileInfo(files.last()).size(), 0);
+  }
+}
+
+TEST_F(DemoPgTest, SeatAllottedListShowsThePaidAllotmentsOfEveryInstitution) {
+  const QString record = useRecordingViewer();
+  // A cancelled and an unpaid allotment of the first college and course stay
+  // off the list.
+  db_->exec("insert into entseatallot (fappno, fdegree, fcollcode, fcatcode, freserve, fquota, funiv, fallotround,"
+            " fpaymentstatus, fcancel, fadmfee) values"
+            " ('E0017', 'MSC', 'P01', 'SC', 'NHK', 'GEN', 'U1', 1, 'success', 'T', 5400),"
+            " ('E0023', 'MSC', 'P01', 'ST', 'NHK', 'GEN', 'U1', 1, null, null, null)");
+  const QStringList sheets{"P01_MSC", "P01_MCOM", "P02_MSC", "P02_MCOM", "P03_MSC", "P03_MCOM"};
+  const QStringList tabs = sheets + QStringList{"Sheet1"};  // the workbook's own empty first sheet stays last
+  int books = 0;
+  for (const char* code : {"999", "026", "042", "048"}) {
+    SCOPED_TRACE(code);
+    Dialogs::reset();
+    shell::WindowRegistry::instance().closeAll();
+    setInstitution(code);
+    QWidget* w = open("N65", "PGSEATALLOTLIST");
+    ASSERT_NE(w, nullptr);
+    type(w, 0, "0");
+    QTest::keyClick(box(w, 0), Qt::Key_Tab);
+    type(w, 1, "ZZZZZ");
+    type(w, 3, "0");
+    type(w, 4, "ZZZZZ");
+    click(w);
+    EXPECT_EQ(messages(), QStringList{"Generated!!"});
+    const QStringList files = viewed(record);
+    ASSERT_EQ(files.size(), ++books);
+    const test::XlsxFile book(files.last());
+    ASSERT_TRUE(book.ok()) << files.last().toStdString();
+    // One sheet a college and course, two paid applicants each.
+    EXPECT_EQ(book.sheetNames(), tabs);
+    for (int i = 0; i < sheets.size(); ++i) EXPECT_EQ(book.lastRow(i), 5) << sheets[i].toStdString();
+    EXPECT_EQ(book.shownRow(0, 1).value(7), "Velmarch University College");
+    EXPECT_EQ(book.shownRow(0, 2).value(0), "Master of Science");
+    EXPECT_EQ(book.shownRow(0, 3), (QStringList{"Sl. No.", "App. No.", "Name of the Candidate", "Gender", "Category",
+                                                "Aadhar No.", "Fee Paid", "Phone No."}));
+    EXPECT_EQ(book.shownRow(0, 4),
+              (QStringList{"1", "E0005", "KAVYA RAO", "Female", "GM", "400000000051", "5400", "9000000005"}));
+    EXPECT_EQ(book.shownRow(0, 5).mid(0, 3), (QStringList{"2", "E0011", "DEEPA BHAT"}));
+    EXPECT_EQ(book.shownRow(5, 4).mid(0, 2), (QStringList{"1", "E0004"}));
+    EXPECT_EQ(book.shownRow(5, 5).mid(0, 2), (QStringList{"2", "E0010"}));
   }
 }
 
