@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <functional>
 
+#include "shell/sql_error.h"
+
 namespace zemra::shell {
 
 class Transaction {
