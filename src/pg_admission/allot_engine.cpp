@@ -3,13 +3,32 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include "pg_admission/allot_common.h"
 #include "shell/sql_error.h"
 
 namespace zemra::pg_admission {
 
-using shell::runSql;
+namespace {
+QHash<QString, qint64>& traceTimes() { static QHash<QString, qint64> t; return t; }
+struct TraceSql {
+  QSqlQuery operator()(const QSqlDatabase& db, const QString& sql, const QVariantList& p = {}) const {
+    static const bool on = qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE");
+    if (!on) return shell::runSql(db, sql, p);
+    QElapsedTimer t; t.start();
+    QSqlQuery q = shell::runSql(db, sql, p);
+    traceTimes()[sql.left(60)] += t.nsecsElapsed();
+    return q;
+  }
+};
+const TraceSql runSql;
+}
+void dumpAllotTrace() {
+  for (auto it = traceTimes().begin(); it != traceTimes().end(); ++it)
+    std::fprintf(stderr, "%8.2f s  %s\n", it.value() / 1e9, qPrintable(it.key()));
+}
 
 namespace {
 
@@ -82,6 +101,10 @@ bool roundIsWholeEntry(const QString& round, const char* list) {
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
 }
 
+QString seatCourseCollegeKey(const QString& course, const QString& college) {
+  return foldKey(seatCode(course)) + '|' + foldKey(college);
+}
+
 QString SeatKey::folded() const {
   return foldKey(degree) + '|' + foldKey(college) + '|' + foldKey(reserve) + '|' + foldKey(catcode) + '|' +
          foldKey(quota) + '|' + foldKey(univ);
@@ -119,18 +142,24 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     r.allotted = optInt(q.value(8));
     r.hasCategory = !q.value(9).isNull();
     r.order = optInt(q.value(10));
+    r.kCat = foldKey(r.catcode);
+    r.kReserve = foldKey(r.reserve);
+    r.kQuota = foldKey(r.quota);
+    r.kUniv = foldKey(r.univ);
+    r.isDeleted = foldKey(r.deleted) == QLatin1String("T");
     rows_.push_back(r);
   }
   for (int i = 0; i < int(rows_.size()); ++i) {
     const SeatRow& r = rows_[i];
     byKey_[SeatKey{r.degree, r.college, r.reserve, r.catcode, r.quota, r.univ}.folded()].push_back(i);
-    if (r.hasCategory) byCourseCollege_[foldKey(r.degree) + '|' + foldKey(r.college)].push_back(i);
+    if (r.hasCategory) byCourseCollege_[seatCourseCollegeKey(r.degree, r.college)].push_back(i);
   }
   // The order of the seat query: reserve class descending (NHK before HK),
   // then the category order (a null order first, as the database sorts it).
   for (auto& list : byCourseCollege_)
     std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
-      const QString ra = foldKey(rows_[a].reserve), rb = foldKey(rows_[b].reserve);
+      const QString& ra = rows_[a].kReserve;
+      const QString& rb = rows_[b].kReserve;
       if (ra != rb) return ra > rb;
       const auto& oa = rows_[a].order;
       const auto& ob = rows_[b].order;
@@ -140,7 +169,8 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
 }
 
 const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
-  const auto it = byCourseCollege_.constFind(foldKey(seatCode(ask.course)) + '|' + foldKey(ask.college));
+  const auto it = byCourseCollege_.constFind(
+      ask.courseCollegeKey.isEmpty() ? seatCourseCollegeKey(ask.course, ask.college) : ask.courseCollegeKey);
   if (it == byCourseCollege_.constEnd()) return nullptr;
   const QString category = foldKey(ask.category);
   const QString quota = t.quota ? foldKey(*t.quota) : QString();
@@ -149,12 +179,12 @@ const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
   const bool hk = ask.reserveClass == QLatin1String("HK");
   for (int i : *it) {
     const SeatRow& r = rows_[i];
-    if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && foldKey(r.deleted) == QLatin1String("T"))) continue;
-    if (foldKey(r.univ) != univ) continue;
-    if (t.quota && foldKey(r.quota) != quota) continue;
-    const QString reserve = foldKey(r.reserve);
+    if (r.pending.value_or(0) <= 0 || (r.isDeleted && !t.withdrawnToo)) continue;
+    if (r.kUniv != univ) continue;
+    if (t.quota && r.kQuota != quota) continue;
+    const QString& reserve = r.kReserve;
     if (!(reserve == QLatin1String("NHK") || (hk && reserve == QLatin1String("HK")))) continue;
-    const QString cat = foldKey(r.catcode);
+    const QString& cat = r.kCat;
     switch (t.form) {
       case CategoryForm::Own:
         if (!(cat == category || (category != QLatin1String("GM") && cat == QLatin1String("GM")))) continue;
@@ -241,6 +271,7 @@ void RowStore::load(const QSqlDatabase& db, const QString& table, const QString&
   const QSqlRecord rec = q.record();
   columns_.clear();
   colIndex_.clear();
+  colByLiteral_.clear();
   for (int i = 0; i < rec.count(); ++i) {
     columns_ << rec.fieldName(i);
     colIndex_.insert(rec.fieldName(i).toLower(), i);
@@ -254,7 +285,11 @@ void RowStore::load(const QSqlDatabase& db, const QString& table, const QString&
   }
 }
 
-int RowStore::col(const char* name) const { return colIndex_.value(QString::fromLatin1(name), -1); }
+int RowStore::col(const char* name) const {
+  auto it = colByLiteral_.constFind(name);
+  if (it == colByLiteral_.constEnd()) it = colByLiteral_.insert(name, colIndex_.value(QString::fromLatin1(name), -1));
+  return *it;
+}
 
 QVariant RowStore::value(const Row& r, const char* name) const {
   const int i = col(name);
@@ -344,8 +379,8 @@ AllotmentRun::AllotmentRun(QSqlDatabase db, AllotmentVariant variant, AllotmentI
 }
 
 ApplicantState* AllotmentRun::applicant(const QString& appno) {
-  auto it = applicants_.find(foldKey(appno));
-  return it == applicants_.end() ? nullptr : &*it;
+  const auto it = applicants_.constFind(foldKey(appno));
+  return it == applicants_.constEnd() ? nullptr : &applicantRows_[*it];
 }
 
 void AllotmentRun::setPriority(const QString& appno, const std::optional<int>& priority) {
@@ -371,7 +406,7 @@ SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
 }
 
 std::optional<SeatRow> AllotmentRun::searchSeat(const OptionRow& row) const {
-  const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ};
+  const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
   for (const SeatTry& t : v_.seatTries(*this, row))
     if (const SeatRow* s = seats_.search(ask, t)) return *s;
   return std::nullopt;
@@ -381,8 +416,21 @@ bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, co
   return paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
 }
 
-void AllotmentRun::writeBack() {
-  const bool students = std::any_of(applicants_.cbegin(), applicants_.cend(),
+void AllotmentRun::writeBack(bool unlessRecent) {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  if (unlessRecent && clock.elapsed() - lastWrite_ < 1000) return;
+  lastWrite_ = clock.elapsed();
+  // The work table of the last undo sweep, made again as the sweep makes it.
+  if (sweepDirty_) {
+    runSql(db_, "drop table if exists tmpentsa");
+    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    std::vector<QVariantList> rows;
+    for (const auto& [course, rank] : sweepRanks_) rows.push_back({course, rank});
+    insertRows(db_, "insert into tmpentsa (fdegree, frank)", 2, rows);
+    sweepDirty_ = false;
+  }
+  const bool students = std::any_of(applicantRows_.cbegin(), applicantRows_.cend(),
                                     [](const ApplicantState& a) { return a.dirty; });
   if (!seats_.dirty() && !allots_.dirty() && !records_.dirty() && !students) return;
   const QVariant now = [&] {
@@ -401,10 +449,11 @@ void AllotmentRun::writeBack() {
              "fpriority int) default charset=utf8mb4");
       runSql(db_, "delete from tmpallotprio");
       std::vector<QVariantList> rows;
-      for (auto it = applicants_.begin(); it != applicants_.end(); ++it) {
-        if (!it->dirty) continue;
-        rows.push_back({it.key(), it->priority ? QVariant(*it->priority) : QVariant(QMetaType(QMetaType::Int))});
-        it->dirty = false;
+      for (auto it = applicants_.cbegin(); it != applicants_.cend(); ++it) {
+        ApplicantState& a = applicantRows_[*it];
+        if (!a.dirty) continue;
+        rows.push_back({it.key(), a.priority ? QVariant(*a.priority) : QVariant(QMetaType(QMetaType::Int))});
+        a.dirty = false;
       }
       insertRows(db_, "insert ignore into tmpallotprio (fappno, fpriority)", 2, rows);
       runSql(db_, "update entstudadm s join tmpallotprio p on p.fappno = s.fappno set s.fpriority = p.fpriority");
@@ -437,6 +486,8 @@ void AllotmentRun::loadPassState() {
       r.splcat = optText(q.value(iSpl));
       if (iNew >= 0) r.optionRound = q.value(iNew).toString();
       if (iUniv >= 0) r.univ = q.value(iUniv).toString();
+      r.appKey = foldKey(r.appno);
+      r.seatKey = seatCourseCollegeKey(r.course, r.college);
       // An option without a preference number cannot be ordered against the
       // one held: the run stops before it changes anything.
       if (r.preference.isNull())
@@ -460,8 +511,15 @@ AllotmentRun::Outcome AllotmentRun::run() {
     const auto [cond, values] = v_.applicants(*this);
     QSqlQuery q = runSql(db_, "select fappno, fpriority, fquota from entstudadm where " + cond, values);
     applicants_.clear();
-    while (q.next())
-      applicants_.insert(foldKey(q.value(0).toString()), {optInt(q.value(1)), optText(q.value(2)), false});
+    applicantRows_.clear();
+    while (q.next()) {
+      const QString key = foldKey(q.value(0).toString());
+      if (applicants_.contains(key)) continue;
+      applicants_.insert(key, int(applicantRows_.size()));
+      applicantRows_.push_back({optInt(q.value(1)), optText(q.value(2)), false});
+    }
+    for (auto& rows : optionRows_)
+      for (OptionRow& r : rows) r.who = applicants_.value(r.appKey, -1);
   }
   seats_.load(db_, "entseatmatrix", in_.univ);
   {
@@ -487,19 +545,26 @@ AllotmentRun::Outcome AllotmentRun::run() {
   for (const QString& c : v_.heldBack) held << "'" + QString(c).replace("'", "''") + "'";
   const QString heldList = "(" + held.join(", ") + ")";
   for (phase_ = 1; phase_ <= 2; ++phase_) {
-    if (phase_ == 2 && !held.isEmpty())
+    if (phase_ == 2 && !held.isEmpty()) {
+      writeBack();
       runSql(db_, QStringLiteral("update entdeg set flock = null where fdegree in %1").arg(heldList));
+    }
     for (pass_ = 1; pass_ <= kMaxPasses; ++pass_) {
       if (pass_ > 1) {
         undoSweep();
         if (changes_ == 0) break;
         changes_ = 0;
       }
-      if (!runPass()) return Outcome::NoCourses;
+      if (!runPass()) {
+        writeBack();
+        return Outcome::NoCourses;
+      }
     }
   }
+  writeBack();
   v_.copyBack(*this);
   if (v_.round2PaymentRestore) v_.round2PaymentRestore(*this);
+  if (qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE")) dumpAllotTrace();
   return Outcome::Completed;
 }
 
@@ -514,66 +579,97 @@ bool AllotmentRun::runPass() {
   for (const QString& course : courses) {
     caption("Processing..." + course + ", " + QString::number(pass_));
     const auto it = optionRows_.constFind(foldKey(course));
+    QElapsedTimer t; t.start();
     allotCourse(course, it == optionRows_.constEnd() ? none : *it);
+    traceTimes()["(memory) allotCourse"] += t.nsecsElapsed();
   }
-  writeBack();
+  QElapsedTimer t; t.start();
+  writeBack(true);
+  traceTimes()["(total) writeBack after pass"] += t.nsecsElapsed();
   return true;
 }
 
 void AllotmentRun::undoSweep() {
-  runSql(db_, "drop table if exists tmpentsa");
-  runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
-  if (v_.undoBasis) {
-    const auto [basis, basisValues] = v_.undoBasis(*this);
-    runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);
-  } else {
-    runSql(db_,
-           "insert into tmpentsa (fdegree, frank) "
-           "select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
-           "where ifnull(fseatstatus, '') <> '' and funiv = ? and fallotround = ? group by fdegree order by fdegree",
-           {in_.univ, in_.round});
-  }
-  const auto [sql, values] = v_.undoRows(*this);
-  QSqlQuery q = runSql(db_, sql, values);
-  struct Undo {
-    QString appno, course, college, reserve, catcode, quota;
-  };
-  std::vector<Undo> rows;
-  while (q.next())
-    rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString(), q.value(5).toString()});
-  const QString count = QString::number(rows.size());
   const int round = in_.roundNumber();
   const QString univ = foldKey(in_.univ);
+  const auto ofRound = [&](const RowStore& store, const RowStore::Row& r) {
+    return foldKey(store.text(r, "funiv")) == univ && !store.isNull(r, "fallotround") &&
+           store.value(r, "fallotround").toInt() == round;
+  };
+  // tmpentsa: per course, the lowest rank among the round's history rows
+  // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
+  QHash<QString, int> saIndex;
+  sweepRanks_.clear();
+  records_.forEach([&](const QString&, RowStore::Row& r) {
+    const QString status = foldKey(records_.text(r, "fseatstatus"));
+    if (status.isEmpty() || foldKey(records_.text(r, "funiv")) != univ) return;
+    if (!v_.undoRanksEveryRound && !ofRound(records_, r)) return;
+    const QVariant rank = v_.lowerChoiceRanksFirst && status.startsWith(QLatin1String("CHOICE 2 TO HIGHER"))
+                              ? QVariant(1)
+                              : records_.value(r, "frank");
+    const QString course = records_.text(r, "fdegree");
+    const QString key = foldKey(course);
+    auto it = saIndex.constFind(key);
+    if (it == saIndex.constEnd()) {
+      saIndex.insert(key, int(sweepRanks_.size()));
+      sweepRanks_.push_back({course, rank});
+      return;
+    }
+    QVariant& least = sweepRanks_[*it].second;
+    if (!rank.isNull() && (least.isNull() || rank.toInt() < least.toInt())) least = rank.toInt();
+  });
+  std::sort(sweepRanks_.begin(), sweepRanks_.end(),
+            [](const auto& a, const auto& b) { return foldKey(a.first) < foldKey(b.first); });
+  saIndex.clear();
+  for (int i = 0; i < int(sweepRanks_.size()); ++i) saIndex.insert(foldKey(sweepRanks_[i].first), i);
+  sweepDirty_ = true;
+
+  // The round's allotments in those courses at or below that rank.
+  struct Undo {
+    QString appno, course, college, reserve, catcode, quota;
+    int rank;
+  };
+  std::vector<Undo> rows;
+  allots_.forEach([&](const QString& appno, RowStore::Row& r) {
+    if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
+    const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
+    if (it == saIndex.constEnd()) return;
+    const QVariant& least = sweepRanks_[*it].second;
+    const int rank = allots_.value(r, "frank").toInt();
+    if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
+    rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
+                    allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
+  });
+  std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
+    const QString ka = foldKey(a.course), kb = foldKey(b.course);
+    return ka != kb ? ka < kb : a.rank < b.rank;
+  });
+  const QString count = QString::number(rows.size());
   for (const Undo& u : rows) {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
     seats_.move(heldSeat({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}), -1);
     const QString quota = foldKey(u.quota);
     for (RowStore* store : {&records_, &allots_})
       store->removeIf(u.appno, [&](const RowStore::Row& r) {
-        return foldKey(store->text(r, "funiv")) == univ && !store->isNull(r, "fallotround") &&
-               store->value(r, "fallotround").toInt() == round &&
-               (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
+        return ofRound(*store, r) && (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
       });
     v_.afterUndo(*this, u.appno, u.quota);
   }
   if (!rows.empty()) {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
-      return foldKey(records_.text(r, "funiv")) == univ && !records_.text(r, "fseatstatus").isEmpty() &&
-             (v_.undoClearsEveryRound ||
-              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
+      return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty() &&
+             (v_.undoClearsEveryRound || ofRound(records_, r));
     });
   }
-  writeBack();
 }
 
 void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRow>& all) {
   std::vector<const OptionRow*> rows;
   rows.reserve(all.size());
+  static const ApplicantState nobody;
   for (const OptionRow& r : all) {
-    const ApplicantState* a = applicant(r.appno);
-    static const ApplicantState nobody;
+    const ApplicantState* a = applicantAt(r.who);
     if (v_.offered(*this, r, a ? *a : nobody)) rows.push_back(&r);
   }
   const QString count = QString::number(rows.size());
@@ -581,11 +677,11 @@ void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRo
   FoundSeat best;
   for (size_t i = 0; i < rows.size(); ++i) {
     const OptionRow& r = *rows[i];
-    if (i > 0 && foldKey(rows[i - 1]->appno) != foldKey(r.appno)) best = FoundSeat{};
+    if (i > 0 && rows[i - 1]->appKey != r.appKey) best = FoundSeat{};
     caption(head + r.appno + ", " + count + ", " + r.rank.toString());
     if (const auto seat = searchSeat(r))
       best = {true, r.appno, course, r.college, seat->catcode, seat->reserve, seat->quota, r.preference, r.rank};
-    const bool sameNext = i + 1 < rows.size() && foldKey(rows[i + 1]->appno) == foldKey(r.appno);
+    const bool sameNext = i + 1 < rows.size() && rows[i + 1]->appKey == r.appKey;
     if (sameNext || !best.found) continue;
     if (v_.currentAllotmentCheck(*this, best)) v_.commit(*this, best);
     caption(QString());

@@ -62,6 +62,8 @@ bool roundIsWholeEntry(const QString& round, const char* list);
 // when the category has no row there, which keeps the row from being offered).
 struct SeatRow {
   QString degree, college, catcode, reserve, quota, univ, deleted;
+  QString kCat, kReserve, kQuota, kUniv;  // folded forms, for the search
+  bool isDeleted = false;
   std::optional<int> pending, allotted;
   bool hasCategory = false;  // the category has a row in entmascat
   std::optional<int> order;  // its forder
@@ -96,7 +98,9 @@ struct SeatAsk {
   QString category;              // empty for a null category: treated as "GM" rows only
   std::optional<QString> splcat; // null: no special category matches
   QString univ;                  // the seat rows' university
+  QString courseCollegeKey;      // folded seat code "|" college, when the caller has it
 };
+QString seatCourseCollegeKey(const QString& course, const QString& college);
 
 // A seat matrix held in memory: loaded once, searched and moved in memory,
 // written back as net counter changes. Usable on its own (the trial
@@ -173,6 +177,7 @@ class RowStore {
   QVariantList scopeValues_;
   QStringList columns_;
   QHash<QString, int> colIndex_;
+  mutable QHash<const char*, int> colByLiteral_;  // the names the code passes, by address
   QHash<QString, Rows> byApp_;  // folded fappno -> rows
   QSet<QString> touched_;
 };
@@ -193,6 +198,9 @@ struct OptionRow {
   std::optional<QString> splcat; // fsplcat
   QString optionRound;           // the applicant's option round of the eligible set, when there is one
   QString univ;                  // the applicant's university
+  QString appKey;                // folded application number
+  QString seatKey;               // folded seat code "|" college
+  int who = -1;                  // the applicant's state, when the applicant is of the run
 };
 
 // The best seat found for the current applicant.
@@ -276,13 +284,15 @@ struct AllotmentVariant {
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> allotScope;
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> recordScope;
 
-  // Undo sweep: which allotments of the round are undone (the query over
-  // tmpentsa), and what happens to each undone applicant after the rows are
-  // removed (the preference number).
-  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoRows;
-  // The statement filling tmpentsa (fdegree, frank); empty: the status rows
-  // of the stored round and the Type, 'Choice 2 to Higher' counting as rank 1.
-  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoBasis;
+  // Undo sweep: which allotments of the round that tmpentsa reaches stay
+  // (true: kept), and what happens to each undone applicant after the rows
+  // are removed (the preference number).
+  std::function<bool(const AllotmentRun&, const RowStore::Row&)> undoSpares;
+  // tmpentsa of the undo sweep: from the status rows of every round of the
+  // Type (false: of the stored round); a 'Choice 2 to Higher' status
+  // counting as rank 1 (false: by its own rank).
+  bool undoRanksEveryRound = false;
+  bool lowerChoiceRanksFirst = true;
   // The status rows of the Type removed after an undo: of every round, or
   // of the stored round only.
   bool undoClearsEveryRound = true;
@@ -348,6 +358,7 @@ class AllotmentRun {
   RowStore& records() { return records_; }
   // The applicant's state, or null when the applicant is not of the run.
   ApplicantState* applicant(const QString& appno);
+  ApplicantState* applicantAt(int who) { return who < 0 ? nullptr : &applicantRows_[who]; }
   void setPriority(const QString& appno, const std::optional<int>& priority);
 
   // Seat search of one option row: the variant's tries in order.
@@ -371,8 +382,9 @@ class AllotmentRun {
   // A named set of keys or values that a variant's steps load once per run.
   QHash<QString, QVariant>& cache(const QString& name) { return caches_[name]; }
 
-  // Writes everything changed in memory since the last write-back.
-  void writeBack();
+  // Writes everything changed in memory since the last write-back; with
+  // `unlessRecent`, only when the last write-back is a second old or more.
+  void writeBack(bool unlessRecent = false);
 
  private:
   void loadPassState();
@@ -387,7 +399,11 @@ class AllotmentRun {
   int changes_ = 0, pass_ = 0, phase_ = 0;
   SeatMatrix seats_;
   RowStore allots_, records_;
-  QHash<QString, ApplicantState> applicants_;          // folded fappno
+  QHash<QString, int> applicants_;                      // folded fappno -> applicantRows_
+  std::vector<ApplicantState> applicantRows_;
+  std::vector<std::pair<QString, QVariant>> sweepRanks_;  // the last undo sweep's tmpentsa rows
+  bool sweepDirty_ = false;
+  qint64 lastWrite_ = 0;
   QHash<QString, std::vector<OptionRow>> optionRows_;  // folded course -> rows in order
   QSet<QString> paidElsewhere_;
   QHash<QString, QHash<QString, QVariant>> caches_;

@@ -227,13 +227,10 @@ AllotmentVariant optionRoundVariant() {
   // Paid and suspended allotments of the round stay where the undo meets
   // their course: their holders are out of the eligible set and would not be
   // allotted again.
-  v.undoRows = [](const AllotmentRun& run) -> Query {
-    return {QStringLiteral("select a.fappno, a.fdegree, a.fcollcode, a.freserve, a.fcatcode, a.fquota "
-                           "from entseatallot a join tmpentsa b on a.fdegree = b.fdegree "
-                           "where a.frank >= b.frank and a.fallotround = ? and a.funiv = ? "
-                           "and not (ifnull(a.fpaymentstatus, '') = 'success' or ifnull(a.fsuspend, '') = 'T') "
-                           "order by a.fdegree, a.frank"),
-            {run.input().round, run.input().univ}};
+  v.undoSpares = [](const AllotmentRun& run, const RowStore::Row& r) {
+    const RowStore& a = run.allots();
+    return foldKey(a.text(r, "fpaymentstatus")) == QLatin1String("SUCCESS") ||
+           foldKey(a.text(r, "fsuspend")) == QLatin1String("T");
   };
   v.afterUndo = [](AllotmentRun& run, const QString& appno, const QString& quota) {
     restoreBeforeRound2(run, appno, quota);

@@ -1,0 +1,132 @@
+// Benchmark of the seat allotment at university scale: for each size, a
+// generated case (20 courses, 30 colleges, 3,600 seat rows, 30 options per
+// applicant) is written into the database given, and one form of the
+// allotment runs over the whole course range with Reset All; the time of the
+// run, its passes and the rows it leaves are printed. With --reference the
+// statement-by-statement live run that the engine replaced runs on the same
+// case first (only sensible for the small sizes).
+//
+//   bench_allotment --socket SOCK --db NAME [--sizes 1000,3000,10000,30000]
+//                   [--form live|option] [--reference SIZE,...]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cstdio>
+
+#include "../tests/pg_admission/allot_reference.h"
+#include "lib/allot_case_gen.h"
+#include "pg_admission/allot_engine.h"
+
+using namespace zemra;
+
+namespace {
+
+QString scalar(const QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  if (!q.exec(sql) || !q.next()) return "?";
+  return q.value(0).toString();
+}
+
+struct Figures {
+  double seconds = 0;
+  int maxPass = 0, passes = 0;
+  QString rows;
+};
+
+Figures measure(const QSqlDatabase& db, const std::function<void(const std::function<void(const QString&)>&)>& run) {
+  Figures f;
+  int lastPass = 0;
+  const auto caption = [&](const QString& t) {
+    static const QString head = "Checking for selected degree range...";
+    if (t.startsWith(head)) {
+      lastPass = t.mid(head.size()).toInt();
+      ++f.passes;
+      f.maxPass = std::max(f.maxPass, lastPass);
+    }
+  };
+  QElapsedTimer clock;
+  clock.start();
+  run(caption);
+  f.seconds = clock.elapsed() / 1000.0;
+  f.rows = QStringLiteral("allotments %1, history %2, shifted %3, pending seats %4")
+               .arg(scalar(db, "select count(*) from entseatallot where fallotround = 1"),
+                    scalar(db, "select count(*) from entseatrecord where fallotround = 1"),
+                    scalar(db, "select count(*) from entseatrecord where fseatstatus like 'Shifted%'"),
+                    scalar(db, "select sum(fpendseats) from entseatmatrix"));
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QString socket, name, form = "live";
+  QList<int> sizes{1000, 3000, 10000, 30000}, reference;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    const QString a = args[i], v = args[i + 1];
+    if (a == "--socket") socket = v;
+    else if (a == "--db") name = v;
+    else if (a == "--form") form = v;
+    else if (a == "--sizes" || a == "--reference") {
+      QList<int>& list = a == "--sizes" ? sizes : reference;
+      list.clear();
+      for (const QString& s : v.split(',')) list << s.toInt();
+    }
+  }
+  if (socket.isEmpty() || name.isEmpty() || (form != "live" && form != "option")) {
+    std::fprintf(stderr,
+                 "usage: bench_allotment --socket SOCK --db NAME [--sizes N,...] [--form live|option] "
+                 "[--reference N,...]\n");
+    return 2;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "bench");
+  db.setDatabaseName(name);
+  db.setUserName("root");
+  db.setConnectOptions("UNIX_SOCKET=" + socket);
+  if (!db.open()) {
+    std::fprintf(stderr, "cannot connect: %s\n", qPrintable(db.lastError().text()));
+    return 1;
+  }
+  std::printf("form %s\n", qPrintable(form));
+  for (int n : sizes) {
+    tools::AllotCasePlan plan;
+    plan.applicants = n;
+    plan.seed = 7;
+    plan.ssSeats = false;
+    QElapsedTimer gen;
+    gen.start();
+    const auto sum = tools::generateAllotCase(db, plan);
+    std::printf("applicants %d: %lld options, %lld seat rows, %lld seats (generated in %.1f s)\n", n,
+                sum.options, sum.seatRows, sum.seats, gen.elapsed() / 1000.0);
+    if (reference.contains(n)) {
+      const Figures r = measure(db, [&](const auto& caption) {
+        test::ReferenceIterativeAllotment run(db, {"U1", "1", "GEN", "A", "ZZZZZ", true}, caption);
+        run.run();
+      });
+      std::printf("  reference: %.1f s, %d passes (longest phase %d); %s\n", r.seconds, r.passes, r.maxPass,
+                  qPrintable(r.rows));
+      tools::generateAllotCase(db, plan);
+    }
+    try {
+      const Figures f = measure(db, [&](const auto& caption) {
+        // Every applicant of the case takes part in the option-round form too.
+        pg_admission::AllotmentRun run(db,
+                                       form == "live" ? pg_admission::liveVariant()
+                                                      : pg_admission::optionRoundVariant(),
+                                       {"U1", "1", "GEN", "A", "ZZZZZ", true}, caption);
+        run.run();
+      });
+      std::printf("  engine:    %.1f s, %d passes (longest phase %d); %s\n", f.seconds, f.passes, f.maxPass,
+                  qPrintable(f.rows));
+    } catch (const std::exception& e) {
+      std::printf("  engine failed: %s\n", e.what());
+      return 1;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
