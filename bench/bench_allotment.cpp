@@ -118,6 +118,14 @@ int main(int argc, char** argv) {
                                        form == "live" ? pg_admission::liveVariant()
                                                       : pg_admission::optionRoundVariant(),
                                        {"U1", "1", "GEN", "A", "ZZZZZ", true}, caption);
+        // As the window does: the texts of single option rows only a few times a second.
+        QElapsedTimer every;
+        every.start();
+        run.setRowCaptionDue([&every] {
+          if (every.elapsed() < 50) return false;
+          every.restart();
+          return true;
+        });
         run.run();
       });
       std::printf("  engine:    %.1f s, %d passes (longest phase %d); %s\n", f.seconds, f.passes, f.maxPass,

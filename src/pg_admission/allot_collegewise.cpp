@@ -76,10 +76,13 @@ CollegeAllotment::Outcome CollegeAllotment::run() {
         "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank",
         {course, college});
     std::vector<Applicant> applicants;
-    while (q.next())
+    while (q.next()) {
+      // A null category is an empty one: it takes general seats.
+      QString category = q.value(3).toString();
+      if (category.isNull()) category = QLatin1String("");
       applicants.push_back({q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString(),
-                            q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                            q.value(5).toString()});
+                            q.value(2).toString(), category, q.value(4).toString(), q.value(5).toString()});
+    }
     for (const Applicant& a : applicants) {
       allotApplicant(course, college, a);
       caption_(QString());

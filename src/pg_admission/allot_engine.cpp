@@ -4,31 +4,13 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <QElapsedTimer>
-#include <cstdio>
 
 #include "pg_admission/allot_common.h"
 #include "shell/sql_error.h"
 
 namespace zemra::pg_admission {
 
-namespace {
-QHash<QString, qint64>& traceTimes() { static QHash<QString, qint64> t; return t; }
-struct TraceSql {
-  QSqlQuery operator()(const QSqlDatabase& db, const QString& sql, const QVariantList& p = {}) const {
-    static const bool on = qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE");
-    if (!on) return shell::runSql(db, sql, p);
-    QElapsedTimer t; t.start();
-    QSqlQuery q = shell::runSql(db, sql, p);
-    traceTimes()[sql.left(60)] += t.nsecsElapsed();
-    return q;
-  }
-};
-const TraceSql runSql;
-}
-void dumpAllotTrace() {
-  for (auto it = traceTimes().begin(); it != traceTimes().end(); ++it)
-    std::fprintf(stderr, "%8.2f s  %s\n", it.value() / 1e9, qPrintable(it.key()));
-}
+using shell::runSql;
 
 namespace {
 
@@ -101,6 +83,11 @@ bool roundIsWholeEntry(const QString& round, const char* list) {
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
 }
 
+int SeatMatrix::version(const QString& courseCollegeKey) const {
+  const auto g = groupOf_.constFind(courseCollegeKey);
+  return g == groupOf_.constEnd() ? -1 : versions_[*g];
+}
+
 QString seatCourseCollegeKey(const QString& course, const QString& college) {
   return foldKey(seatCode(course)) + '|' + foldKey(college);
 }
@@ -117,6 +104,8 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   rows_.clear();
   byCourseCollege_.clear();
   byKey_.clear();
+  groupOf_.clear();
+  versions_.clear();
   delta_.clear();
   QString sql = QStringLiteral(
                     "select m.fdegree, m.fcollcode, m.fcatcode, m.freserve, m.fquota, m.funiv, m.fdeleted, "
@@ -152,7 +141,14 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   for (int i = 0; i < int(rows_.size()); ++i) {
     const SeatRow& r = rows_[i];
     byKey_[SeatKey{r.degree, r.college, r.reserve, r.catcode, r.quota, r.univ}.folded()].push_back(i);
-    if (r.hasCategory) byCourseCollege_[seatCourseCollegeKey(r.degree, r.college)].push_back(i);
+    const QString cc = seatCourseCollegeKey(r.degree, r.college);
+    auto g = groupOf_.constFind(cc);
+    if (g == groupOf_.constEnd()) {
+      g = groupOf_.insert(cc, int(versions_.size()));
+      versions_.push_back(0);
+    }
+    rows_[i].group = *g;
+    if (r.hasCategory) byCourseCollege_[cc].push_back(i);
   }
   // The order of the seat query: reserve class descending (NHK before HK),
   // then the category order (a null order first, as the database sorts it).
@@ -179,7 +175,7 @@ const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
   const bool hk = ask.reserveClass == QLatin1String("HK");
   for (int i : *it) {
     const SeatRow& r = rows_[i];
-    if (r.pending.value_or(0) <= 0 || (r.isDeleted && !t.withdrawnToo)) continue;
+    if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && r.isDeleted)) continue;
     if (r.kUniv != univ) continue;
     if (t.quota && r.kQuota != quota) continue;
     const QString& reserve = r.kReserve;
@@ -206,6 +202,7 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
     SeatRow& r = rows_[i];
     if (r.allotted) *r.allotted += delta;
     if (r.pending) *r.pending -= delta;
+    ++versions_[r.group];
   }
   auto it = delta_.find(k);
   if (it == delta_.end()) it = delta_.insert(k, {key, 0});
@@ -214,8 +211,10 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
 
 void SeatMatrix::cancel(const SeatKey& key) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k))
+  for (int i : byKey_.value(k)) {
     if (rows_[i].pending) *rows_[i].pending += 1;
+    ++versions_[rows_[i].group];
+  }
   auto it = cancelled_.find(k);
   if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
   it->second += 1;
@@ -406,10 +405,21 @@ SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
 }
 
 std::optional<SeatRow> AllotmentRun::searchSeat(const OptionRow& row) const {
-  const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
-  for (const SeatTry& t : v_.seatTries(*this, row))
-    if (const SeatRow* s = seats_.search(ask, t)) return *s;
-  return std::nullopt;
+  // The answer stands while no counter of the course and college has moved.
+  const int version = seats_.version(row.seatKey);
+  if (version < 0) return std::nullopt;
+  if (row.searchedAt != version) {
+    const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
+    row.searchedRow = -1;
+    for (const SeatTry& t : v_.seatTries(*this, row))
+      if (const SeatRow* s = seats_.search(ask, t)) {
+        row.searchedRow = seats_.indexOf(s);
+        break;
+      }
+    row.searchedAt = version;
+  }
+  if (row.searchedRow < 0) return std::nullopt;
+  return seats_.row(row.searchedRow);
 }
 
 bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, const QString& college) const {
@@ -564,7 +574,6 @@ AllotmentRun::Outcome AllotmentRun::run() {
   writeBack();
   v_.copyBack(*this);
   if (v_.round2PaymentRestore) v_.round2PaymentRestore(*this);
-  if (qEnvironmentVariableIsSet("ZEMRA_ALLOT_TRACE")) dumpAllotTrace();
   return Outcome::Completed;
 }
 
@@ -579,13 +588,9 @@ bool AllotmentRun::runPass() {
   for (const QString& course : courses) {
     caption("Processing..." + course + ", " + QString::number(pass_));
     const auto it = optionRows_.constFind(foldKey(course));
-    QElapsedTimer t; t.start();
     allotCourse(course, it == optionRows_.constEnd() ? none : *it);
-    traceTimes()["(memory) allotCourse"] += t.nsecsElapsed();
   }
-  QElapsedTimer t; t.start();
   writeBack(true);
-  traceTimes()["(total) writeBack after pass"] += t.nsecsElapsed();
   return true;
 }
 
@@ -596,54 +601,83 @@ void AllotmentRun::undoSweep() {
     return foldKey(store.text(r, "funiv")) == univ && !store.isNull(r, "fallotround") &&
            store.value(r, "fallotround").toInt() == round;
   };
-  // tmpentsa: per course, the lowest rank among the round's history rows
-  // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
-  QHash<QString, int> saIndex;
-  sweepRanks_.clear();
-  records_.forEach([&](const QString&, RowStore::Row& r) {
-    const QString status = foldKey(records_.text(r, "fseatstatus"));
-    if (status.isEmpty() || foldKey(records_.text(r, "funiv")) != univ) return;
-    if (!v_.undoRanksEveryRound && !ofRound(records_, r)) return;
-    const QVariant rank = v_.lowerChoiceRanksFirst && status.startsWith(QLatin1String("CHOICE 2 TO HIGHER"))
-                              ? QVariant(1)
-                              : records_.value(r, "frank");
-    const QString course = records_.text(r, "fdegree");
-    const QString key = foldKey(course);
-    auto it = saIndex.constFind(key);
-    if (it == saIndex.constEnd()) {
-      saIndex.insert(key, int(sweepRanks_.size()));
-      sweepRanks_.push_back({course, rank});
-      return;
-    }
-    QVariant& least = sweepRanks_[*it].second;
-    if (!rank.isNull() && (least.isNull() || rank.toInt() < least.toInt())) least = rank.toInt();
-  });
-  std::sort(sweepRanks_.begin(), sweepRanks_.end(),
-            [](const auto& a, const auto& b) { return foldKey(a.first) < foldKey(b.first); });
-  saIndex.clear();
-  for (int i = 0; i < int(sweepRanks_.size()); ++i) saIndex.insert(foldKey(sweepRanks_[i].first), i);
-  sweepDirty_ = true;
-
-  // The round's allotments in those courses at or below that rank.
   struct Undo {
     QString appno, course, college, reserve, catcode, quota;
     int rank;
   };
   std::vector<Undo> rows;
-  allots_.forEach([&](const QString& appno, RowStore::Row& r) {
-    if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
-    const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
-    if (it == saIndex.constEnd()) return;
-    const QVariant& least = sweepRanks_[*it].second;
-    const int rank = allots_.value(r, "frank").toInt();
-    if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
-    rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
-                    allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
-  });
-  std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
-    const QString ka = foldKey(a.course), kb = foldKey(b.course);
-    return ka != kb ? ka < kb : a.rank < b.rank;
-  });
+  if (v_.undoRows || v_.undoBasis) {
+    // On the database: what memory holds is written back first.
+    writeBack();
+    runSql(db_, "drop table if exists tmpentsa");
+    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    if (v_.undoBasis) {
+      const auto [basis, basisValues] = v_.undoBasis(*this);
+      runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);
+    } else {
+      runSql(db_,
+             "insert into tmpentsa (fdegree, frank) "
+             "select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
+             "where ifnull(fseatstatus, '') <> '' and funiv = ? and fallotround = ? group by fdegree order by fdegree",
+             {in_.univ, in_.round});
+    }
+    sweepDirty_ = false;
+    const auto [sql, values] =
+        v_.undoRows ? v_.undoRows(*this)
+                    : std::pair<QString, QVariantList>{
+                          "select a.fappno, a.fdegree, a.fcollcode, a.freserve, a.fcatcode, a.fquota "
+                          "from entseatallot a join tmpentsa b on a.fdegree = b.fdegree "
+                          "where a.frank >= b.frank and a.fallotround = ? and a.funiv = ? "
+                          "and not (ifnull(a.fpaymentstatus, '') = 'success' or ifnull(a.fsuspend, '') = 'T') "
+                          "order by a.fdegree, a.frank",
+                          {in_.round, in_.univ}};
+    QSqlQuery q = runSql(db_, sql, values);
+    while (q.next())
+      rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                      q.value(4).toString(), q.value(5).toString(), 0});
+  } else {
+    // tmpentsa: per course, the lowest rank among the round's history rows
+    // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
+    QHash<QString, int> saIndex;
+    sweepRanks_.clear();
+    records_.forEach([&](const QString&, RowStore::Row& r) {
+      const QString status = foldKey(records_.text(r, "fseatstatus"));
+      if (status.isEmpty() || !ofRound(records_, r)) return;
+      const QVariant rank = status.startsWith(QLatin1String("CHOICE 2 TO HIGHER")) ? QVariant(1)
+                                                                                   : records_.value(r, "frank");
+      const QString course = records_.text(r, "fdegree");
+      const QString key = foldKey(course);
+      auto it = saIndex.constFind(key);
+      if (it == saIndex.constEnd()) {
+        saIndex.insert(key, int(sweepRanks_.size()));
+        sweepRanks_.push_back({course, rank});
+        return;
+      }
+      QVariant& least = sweepRanks_[*it].second;
+      if (!rank.isNull() && (least.isNull() || rank.toInt() < least.toInt())) least = rank.toInt();
+    });
+    std::sort(sweepRanks_.begin(), sweepRanks_.end(),
+              [](const auto& a, const auto& b) { return foldKey(a.first) < foldKey(b.first); });
+    saIndex.clear();
+    for (int i = 0; i < int(sweepRanks_.size()); ++i) saIndex.insert(foldKey(sweepRanks_[i].first), i);
+    sweepDirty_ = true;
+
+    // The round's allotments in those courses at or below that rank.
+    allots_.forEach([&](const QString& appno, RowStore::Row& r) {
+      if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
+      const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
+      if (it == saIndex.constEnd()) return;
+      const QVariant& least = sweepRanks_[*it].second;
+      const int rank = allots_.value(r, "frank").toInt();
+      if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
+      rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
+                      allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
+    });
+    std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
+      const QString ka = foldKey(a.course), kb = foldKey(b.course);
+      return ka != kb ? ka < kb : a.rank < b.rank;
+    });
+  }
   const QString count = QString::number(rows.size());
   for (const Undo& u : rows) {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
@@ -659,7 +693,8 @@ void AllotmentRun::undoSweep() {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
       return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty() &&
-             (v_.undoClearsEveryRound || ofRound(records_, r));
+             (v_.undoClearsEveryRound ||
+              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
     });
   }
 }
@@ -678,7 +713,7 @@ void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRo
   for (size_t i = 0; i < rows.size(); ++i) {
     const OptionRow& r = *rows[i];
     if (i > 0 && rows[i - 1]->appKey != r.appKey) best = FoundSeat{};
-    caption(head + r.appno + ", " + count + ", " + r.rank.toString());
+    if (!rowCaptionDue_ || rowCaptionDue_()) caption(head + r.appno + ", " + count + ", " + r.rank.toString());
     if (const auto seat = searchSeat(r))
       best = {true, r.appno, course, r.college, seat->catcode, seat->reserve, seat->quota, r.preference, r.rank};
     const bool sameNext = i + 1 < rows.size() && rows[i + 1]->appKey == r.appKey;

@@ -64,6 +64,7 @@ struct SeatRow {
   QString degree, college, catcode, reserve, quota, univ, deleted;
   QString kCat, kReserve, kQuota, kUniv;  // folded forms, for the search
   bool isDeleted = false;
+  int group = -1;  // its course and college, for the change count of the search
   std::optional<int> pending, allotted;
   bool hasCategory = false;  // the category has a row in entmascat
   std::optional<int> order;  // its forder
@@ -126,6 +127,12 @@ class SeatMatrix {
   std::optional<QString> quotaHolding(const SeatKey& key) const;
   // Writes the net changes since the last write-back into `table`.
   void writeBack(const QSqlDatabase& db);
+  // A number that changes whenever a counter of the course and college moves
+  // (-1 when the matrix has no row of them): a search of them whose answer
+  // was taken at the same number gives the same answer again.
+  int version(const QString& courseCollegeKey) const;
+  int indexOf(const SeatRow* r) const { return r ? int(r - rows_.data()) : -1; }
+  const SeatRow& row(int i) const { return rows_[i]; }
   bool dirty() const { return !delta_.isEmpty() || !cancelled_.isEmpty(); }
 
  private:
@@ -134,6 +141,8 @@ class SeatMatrix {
   std::vector<SeatRow> rows_;
   QHash<QString, std::vector<int>> byCourseCollege_;  // folded degree|college -> rows in search order
   QHash<QString, std::vector<int>> byKey_;            // folded key -> rows
+  QHash<QString, int> groupOf_;                       // folded degree|college -> group
+  std::vector<int> versions_;                         // per group
   QHash<QString, std::pair<SeatKey, int>> delta_;     // folded key -> net change
   QHash<QString, std::pair<SeatKey, int>> cancelled_; // folded key -> seats cancelled
 };
@@ -201,6 +210,10 @@ struct OptionRow {
   QString appKey;                // folded application number
   QString seatKey;               // folded seat code "|" college
   int who = -1;                  // the applicant's state, when the applicant is of the run
+  // The last seat search of the row: the seat matrix's number of its course
+  // and college then, and the seat row found (-1: none).
+  mutable int searchedAt = -2;
+  mutable int searchedRow = -1;
 };
 
 // The best seat found for the current applicant.
@@ -288,11 +301,14 @@ struct AllotmentVariant {
   // (true: kept), and what happens to each undone applicant after the rows
   // are removed (the preference number).
   std::function<bool(const AllotmentRun&, const RowStore::Row&)> undoSpares;
-  // tmpentsa of the undo sweep: from the status rows of every round of the
-  // Type (false: of the stored round); a 'Choice 2 to Higher' status
-  // counting as rank 1 (false: by its own rank).
-  bool undoRanksEveryRound = false;
-  bool lowerChoiceRanksFirst = true;
+  // Undo sweep worked on the database instead (slower: the pass's changes
+  // are written back first): the query of the allotments undone over
+  // tmpentsa (columns fappno, fdegree, fcollcode, freserve, fcatcode, fquota)
+  // and the statement filling tmpentsa (fdegree, frank). When neither is
+  // set, the sweep works in memory: tmpentsa from the status rows of the
+  // stored round and the Type, 'Choice 2 to Higher' counting as rank 1.
+  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoRows;
+  std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> undoBasis;
   // The status rows of the Type removed after an undo: of every round, or
   // of the stored round only.
   bool undoClearsEveryRound = true;
@@ -382,6 +398,10 @@ class AllotmentRun {
   // A named set of keys or values that a variant's steps load once per run.
   QHash<QString, QVariant>& cache(const QString& name) { return caches_[name]; }
 
+  // When set, the progress texts of single option rows are made only when
+  // it says so (the window shows a few a second).
+  void setRowCaptionDue(std::function<bool()> due) { rowCaptionDue_ = std::move(due); }
+
   // Writes everything changed in memory since the last write-back; with
   // `unlessRecent`, only when the last write-back is a second old or more.
   void writeBack(bool unlessRecent = false);
@@ -403,6 +423,7 @@ class AllotmentRun {
   std::vector<ApplicantState> applicantRows_;
   std::vector<std::pair<QString, QVariant>> sweepRanks_;  // the last undo sweep's tmpentsa rows
   bool sweepDirty_ = false;
+  std::function<bool()> rowCaptionDue_;
   qint64 lastWrite_ = 0;
   QHash<QString, std::vector<OptionRow>> optionRows_;  // folded course -> rows in order
   QSet<QString> paidElsewhere_;

@@ -122,7 +122,16 @@ void AllotIterativeWindow::allotSeatsUnpaidOnly() { runAllotment(unpaidOnlyVaria
 void AllotIterativeWindow::runAllotment(const AllotmentVariant& variant) {
   runProcedure(variant.rounds, variant.wholeEntryRound, [&](AllotmentInput in, const AllotmentRun::Caption& caption) {
     if (variant.fixedUniv) in.univ = *variant.fixedUniv;
-    return AllotmentRun(shell::mainConnection(), variant, in, caption).run();
+    AllotmentRun run(shell::mainConnection(), variant, in, caption);
+    // The progress line shows a few option rows a second; the others need no text.
+    QElapsedTimer clock;
+    clock.start();
+    run.setRowCaptionDue([&clock] {
+      if (clock.elapsed() < 50) return false;
+      clock.restart();
+      return true;
+    });
+    return run.run();
   });
 }
 

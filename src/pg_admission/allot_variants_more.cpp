@@ -96,6 +96,25 @@ Query universityRows(const AllotmentRun& run) {
           {run.input().univ, run.input().univ}};
 }
 
+// The status rows of every round of the university, a lower choice counting
+// as rank 1.
+Query everyRoundsStatus(const AllotmentRun& run) {
+  return {"select fdegree, min(if(fseatstatus like 'Choice 2 to Higher%', 1, frank)) from entseatrecord "
+          "where ifnull(fseatstatus, '') <> '' and funiv = ? group by fdegree order by fdegree",
+          {run.input().univ}};
+}
+
+// The round's allotments of the Quota in the courses of tmpentsa, at or
+// below the rank; paid and suspended ones stay, as in every form.
+Query undoOfQuota(const AllotmentRun& run) {
+  return {"select a.fappno, a.fdegree, a.fcollcode, a.freserve, a.fcatcode, a.fquota "
+          "from entseatallot a join tmpentsa b on a.fdegree = b.fdegree "
+          "where a.frank >= b.frank and a.fallotround = ? and a.funiv = ? and a.fquota = ? "
+          "and not (ifnull(a.fpaymentstatus, '') = 'success' or ifnull(a.fsuspend, '') = 'T') "
+          "order by a.fdegree, a.frank",
+          {run.input().round, run.input().univ, run.input().quota}};
+}
+
 bool holdsPaid(const AllotmentRun& run, const QString& appno, bool suspendedToo) {
   if (const RowStore::Rows* rows = run.allots().rowsOf(appno))
     for (const Row& r : *rows)
@@ -303,10 +322,7 @@ AllotmentVariant crRoundVariant() {
   };
   v.allotScope = &universityRows;
   v.recordScope = &universityRows;
-  // Undo sweep: only allotments of the Quota are undone.
-  v.undoSpares = [spares = v.undoSpares](const AllotmentRun& run, const Row& r) {
-    return spares(run, r) || foldKey(run.allots().text(r, "fquota")) != foldKey(run.input().quota);
-  };
+  v.undoRows = &undoOfQuota;
   v.currentAllotmentCheck = &crCheck;
   v.copyBack = [](AllotmentRun& run) { copyBackOf(run, true); };
   return v;
@@ -354,7 +370,7 @@ AllotmentVariant diRoundVariant() {
     return {"funiv = ? and instr(fquota, ?) > 0 and " + QString(kPaidOrSuspendedHolders),
             {run.input().univ, run.input().quota}};
   };
-  v.undoRanksEveryRound = true;
+  v.undoBasis = &everyRoundsStatus;
   v.currentAllotmentCheck = &diCheck;
   return v;
 }
@@ -381,7 +397,7 @@ AllotmentVariant noQuotaVariant() {
   };
   v.allotScope = &universityRows;
   v.recordScope = &universityRows;
-  v.undoRanksEveryRound = true;
+  v.undoBasis = &everyRoundsStatus;
   v.afterUndo = [](AllotmentRun& run, const QString& appno, const QString&) {
     undoneWithoutQuota(run, appno, false, true);
   };
@@ -440,8 +456,11 @@ AllotmentVariant unpaidOnlyVariant() {
     return {{std::nullopt, CategoryForm::Own, true}};
   };
   // Undo sweep: the status rows of the stored round, each by its own rank.
-  v.undoRanksEveryRound = false;
-  v.lowerChoiceRanksFirst = false;
+  v.undoBasis = [](const AllotmentRun& run) -> Query {
+    return {"select fdegree, min(frank) from entseatrecord where ifnull(fseatstatus, '') <> '' "
+            "and fallotround = ? and funiv = ? group by fdegree order by fdegree",
+            {run.input().round, run.input().univ}};
+  };
   v.undoClearsEveryRound = false;
   v.afterUndo = [](AllotmentRun& run, const QString& appno, const QString&) {
     if (run.applicant(appno))

@@ -320,4 +320,18 @@ TEST_F(IntakeAllotTest, TheWindowRunsTheAllotmentAndWarnsWhenNoPairIsOpted) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+
+// An applicant whose category is empty or null takes a general seat, never
+// one of another category.
+TEST_F(IntakeAllotTest, AnEmptyOrNullCategoryTakesGeneralSeats) {
+  categories();
+  meritApplicant(MeritRow{.appno = "A1", .rank = 1, .category = ""}, {"C1"});
+  meritApplicant(MeritRow{.appno = "A2", .rank = 2, .category = ""}, {"C1"});
+  db_->exec("update entcandlist set fcategory = null where fappno = 'A1'");
+  seat(Seat{.catcode = "SC", .total = 2});
+  seat(Seat{.catcode = "GM", .total = 2});
+  ASSERT_EQ(allot(), CollegeAllotment::Outcome::Completed);
+  EXPECT_EQ(rowsText("select fappno, fallotcatcode from entcandlist_new order by fappno"), "A1|GM; A2|GM");
+}
+
 }  // namespace
