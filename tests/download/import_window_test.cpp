@@ -20,6 +20,7 @@
 #include "import_fixture.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
+#include "support/plain_windows.h"
 
 using namespace zemra;
 using dialogs::Answer;
@@ -33,6 +34,7 @@ class ImportWindowTest : public test::ImportTest {
     ImportTest::SetUp();
     if (IsSkipped()) return;
     download::registerImportWindows();
+    test::registerPlainWindowsForTheRest();  // the other windows the tests bring to the front
     main_ = shell::MainWindow::showMain();
     QApplication::setActiveWindow(main_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_));

@@ -15,6 +15,7 @@
 #include "office_students_fixture.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
+#include "support/plain_windows.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -27,6 +28,7 @@ class OfficeStudentsWindowTest : public test::OfficeStudentsFixture {
     test::OfficeStudentsFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     download::registerOfficeStudentWindows();
+    test::registerPlainWindowsForTheRest();  // the other windows the tests bring to the front
     main_ = shell::MainWindow::showMain();
     QApplication::setActiveWindow(main_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_));

@@ -27,6 +27,7 @@
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
 #include "support/master_data_office.h"
+#include "support/plain_windows.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -81,6 +82,7 @@ class ExportWindowTest : public ::testing::Test {
                              "notes.txt", "README", "SUB/inner.dbf"})
       touch(exam_ + "/" + name);
     shell::WindowRegistry::instance().registerWindow("FRMEXP", [] { return new RecordingExportWindow; });
+    test::registerPlainWindowsForTheRest();  // the other windows the tests bring to the front
     main_ = shell::MainWindow::showMain();
     QApplication::setActiveWindow(main_);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_));

@@ -18,6 +18,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/viewer_record.h"
 
 namespace zemra::test {
 
@@ -65,30 +66,11 @@ class MainWindowDbTest : public ::testing::Test {
   // Points the installation's spreadsheet viewer at a script that records
   // its arguments; returns the file it writes.
   QString useRecordingViewer() {
-    const QString folder = db_->programFolder();
-    const QString record = folder + "/viewer.txt";
-    QFile script(folder + "/viewer.sh");
-    script.open(QIODevice::WriteOnly);
-    script.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // The viewer line of the installation settings names the script.
-    QFile ini(folder + "/ZemraInstall.ini");
-    ini.open(QIODevice::ReadOnly);
-    QString text = QString::fromUtf8(ini.readAll());
-    ini.close();
-    text.replace(QRegularExpression("(?m)^\\[Viewer\\]\r?\n"), "[Viewer]\r\nCommand=" + script.fileName() + "\r\n");
-    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ini.write(text.toUtf8());
-    ini.close();
-    shell::session().loadInstallSettings();
-    return record;
+    return zemra::test::recordViewerCalls(db_->programFolder());
   }
   // The files the viewer was given, in order.
   static QStringList viewed(const QString& record) {
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    return zemra::test::viewerCalls(record);
   }
   // The texts of the message boxes shown (input prompts left out).
   static QStringList messages() {

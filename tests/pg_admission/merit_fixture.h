@@ -23,6 +23,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/viewer_record.h"
 #include "support/xlsx_reader.h"
 
 // Readable failures for the texts and rows the tests compare.
@@ -135,28 +136,10 @@ class MeritDbTest : public ::testing::Test {
     QTest::mouseClick(get<QPushButton>(win, "cmdupdate"), Qt::LeftButton);
   }
   QString useRecordingViewer() {
-    const QString folder = db_->programFolder();
-    const QString record = folder + "/viewer.txt";
-    QFile script(folder + "/viewer.sh");
-    script.open(QIODevice::WriteOnly);
-    script.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile ini(folder + "/ZemraInstall.ini");
-    ini.open(QIODevice::ReadOnly);
-    QString text = QString::fromUtf8(ini.readAll());
-    ini.close();
-    text.replace(QRegularExpression("(?m)^\\[Viewer\\]\r?\n"), "[Viewer]\r\nCommand=" + script.fileName() + "\r\n");
-    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ini.write(text.toUtf8());
-    ini.close();
-    shell::session().loadInstallSettings();
-    return record;
+    return zemra::test::recordViewerCalls(db_->programFolder());
   }
   QStringList viewed() const {
-    QFile f(record_);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    return zemra::test::viewerCalls(record_);
   }
   static QStringList messages() {
     QStringList out;

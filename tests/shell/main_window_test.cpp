@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/window_registry.h"
+#include "support/plain_windows.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -21,18 +22,8 @@ class MainWindowTest : public ::testing::Test {
     shell::session().reset();
     shell::session().profile.dbUser = "admin";
     shell::session().user.userName = "ADMIN";
-    // The feature folders are not linked into this program: each window the
-    // menu opens is a plain test window with its name and caption here (the
-    // program's own windows are opened by the application's menu test).
-    shell::WindowRegistry& reg = shell::WindowRegistry::instance();
-    for (const QString& name : shell::WindowRegistry::knownWindowNames())
-      if (!reg.hasWindow(name))
-        reg.registerWindow(name, [name] {
-          auto* w = new QWidget;
-          w->setObjectName(name);
-          w->setWindowTitle(shell::WindowRegistry::captionOf(name));
-          return w;
-        });
+    // The feature folders are not linked into this program.
+    test::registerPlainWindowsForTheRest();
     main_ = shell::MainWindow::showMain();
   }
   void TearDown() override {

@@ -1,0 +1,21 @@
+#include "support/plain_windows.h"
+
+#include <QWidget>
+
+#include "shell/window_registry.h"
+
+namespace zemra::test {
+
+void registerPlainWindowsForTheRest() {
+  shell::WindowRegistry& reg = shell::WindowRegistry::instance();
+  for (const QString& name : shell::WindowRegistry::knownWindowNames())
+    if (!reg.hasWindow(name))
+      reg.registerWindow(name, [name] {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        w->setWindowTitle(shell::WindowRegistry::captionOf(name));
+        return w;
+      });
+}
+
+}  // namespace zemra::test
