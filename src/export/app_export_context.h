@@ -136,6 +136,10 @@ class AppExportContext {
   // written in as quoted values (for the repair advice).
   const QString& lastOfficeStatement() const { return lastOfficeStatement_; }
 
+  // Shows "Exporting to Web <table>" and lets the window repaint before the
+  // phase's web statements, which may run long without another chance to.
+  void showWebStep(const QString& table);
+
   // Starts the row progress of a phase: shows the bar at 0.
   RowProgress beginRows(qint64 total);
 

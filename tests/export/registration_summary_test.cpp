@@ -122,6 +122,9 @@ TEST_F(CandsumPhaseTest, WorksOutEachLettersStatusFeeReceiptAndTheFreshLetter) {
   EXPECT_EQ(progress_.captions.value(progress_.captions.size() - 2),
             QString("Export Utility . . . Processing Candsum...R11"));
   EXPECT_EQ(progress_.caption(), QString("Exporting to Web candsum"));
+  // The window repaints with the web step before the loads and merges, not
+  // still showing the last office row.
+  EXPECT_EQ(progress_.repainted.value(progress_.repainted.size() - 1), QString("Exporting to Web candsum"));
   EXPECT_EQ(progress_.percent(), 100);
   // The work table stays in the folder.
   EXPECT_TRUE(QFile::exists(officeDir() + "/TMPEXPST.DBF"));

@@ -201,7 +201,7 @@ void exportCandsum(AppExportContext& ctx) {
     out.close();
     progress.finish();
   }
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web candsum"));
+  ctx.showWebStep(QStringLiteral("candsum"));
 
   const QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
