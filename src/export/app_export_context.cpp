@@ -37,6 +37,11 @@ AppExportContext::AppExportContext(AppExportInputs inputs, QString code, shell::
 
 AppExportContext::~AppExportContext() = default;
 
+void AppExportContext::showWebStep(const QString& table) {
+  progress.setCaption(QStringLiteral("Exporting to Web ") + table);
+  progress.yieldToWindow();
+}
+
 QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
 
 void AppExportContext::openFolder() {

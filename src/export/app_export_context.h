@@ -46,8 +46,11 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/dbase/folder.h"
 #include "shell/progress_sink.h"
@@ -112,6 +115,11 @@ class AppExportContext {
 
   // The degree list of this run: "'D1', 'D2'" (empty until the degree phase).
   QString degreeList;
+  // The (register number, exam letter) pairs the malpractice phase withheld
+  // in this run, and its candidates withheld for malpractice: the later
+  // reloads of the run's registrations bar them again.
+  std::vector<std::pair<QString, QString>> withheldPairs;
+  QStringList withheldMalpractice;
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;
@@ -135,6 +143,10 @@ class AppExportContext {
   // The last statement sent to the folder, upper-cased, with its parameters
   // written in as quoted values (for the repair advice).
   const QString& lastOfficeStatement() const { return lastOfficeStatement_; }
+
+  // Shows "Exporting to Web <table>" and lets the window repaint before the
+  // phase's web statements, which may run long without another chance to.
+  void showWebStep(const QString& table);
 
   // Starts the row progress of a phase: shows the bar at 0.
   RowProgress beginRows(qint64 total);

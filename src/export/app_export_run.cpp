@@ -141,6 +141,9 @@ void AppExportRun::runStages() {
   if (inputs_.push) phases_.push(ctx);
   if (inputs_.candsum) phases_.candsum(ctx);
   if (inputs_.canddet) phases_.canddet(ctx);
+  // The summary merges and the detail reload replace the malpractice phase's
+  // bars of this run: they are set again over the reloaded rows.
+  if (inputs_.candsum || inputs_.canddet) reapplyMalpracticeBars(ctx);
 
   if (!shell::openConnection()) {
     end_ = AppExportEnd::ProgramEnded;

@@ -58,26 +58,27 @@ TEST_F(OddEvenResetTest, ConfirmedGeneralResetUnregistersTheLettersOutsideTheExa
 }
 
 // Semester letter x fresh-exam letter: the letters and fresh-exam letter a
-// row of institution "003" ends with (all letters start registered).
+// row of institution "003" ends with (letters start registered; R-P holds a
+// pass and a malpractice bar, which no reset turns into "not registered").
 TEST_F(OddEvenResetTest, SemesterResetOf003ByTheOddEvenLetterAndTheFreshLetter) {
   struct Case {
     const char* semester;
     QStringList rows;  // fresh letter A, B, C, D, none
   };
   const QList<Case> cases = {
-      {"O", {"R-A AAA A", "R-B ANA -", "R-C ANA C", "R-D AAA D", "R-N AAA -"}},
-      {"o", {"R-A AAA A", "R-B ANA -", "R-C ANA C", "R-D AAA D", "R-N AAA -"}},
-      {"E", {"R-A NAA A", "R-B NAA B", "R-C NAN -", "R-D AAA D", "R-N AAA -"}},
-      {"e", {"R-A NAA A", "R-B NAA B", "R-C NAN -", "R-D AAA D", "R-N AAA -"}},
-      {"", {"R-A AAA A", "R-B AAA B", "R-C AAA C", "R-D AAA D", "R-N AAA -"}},
-      {"X", {"R-A AAA A", "R-B AAA B", "R-C AAA C", "R-D AAA D", "R-N AAA -"}},
+      {"O", {"R-A AAA A", "R-B ANA -", "R-C ANA C", "R-D AAA D", "R-N AAA -", "R-P PPM C"}},
+      {"o", {"R-A AAA A", "R-B ANA -", "R-C ANA C", "R-D AAA D", "R-N AAA -", "R-P PPM C"}},
+      {"E", {"R-A NAA A", "R-B NAA B", "R-C NAN -", "R-D AAA D", "R-N AAA -", "R-P PPM -"}},
+      {"e", {"R-A NAA A", "R-B NAA B", "R-C NAN -", "R-D AAA D", "R-N AAA -", "R-P PPM -"}},
+      {"", {"R-A AAA A", "R-B AAA B", "R-C AAA C", "R-D AAA D", "R-N AAA -", "R-P PPM C"}},
+      {"X", {"R-A AAA A", "R-B AAA B", "R-C AAA C", "R-D AAA D", "R-N AAA -", "R-P PPM C"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.semester);
     db_->exec("delete from candsum");
     db_->exec("insert into candsum (fdegree, fregno, fappeara, fappearb, fappearc, ffreshexam) values"
               " ('BA1','R-A','A','A','A','A'), ('BA1','R-B','A','A','A','B'), ('BA1','R-C','A','A','A','C'),"
-              " ('BA1','R-D','A','A','A','D'), ('BA1','R-N','A','A','A',null),"
+              " ('BA1','R-D','A','A','A','D'), ('BA1','R-N','A','A','A',null), ('BA1','R-P','P','P','M','C'),"
               " ('BA2','R-B','A','A','A','B')");  // not in the degree list
     auto in = inputs("ABC");
     in.oddEvenLetter = c.semester;

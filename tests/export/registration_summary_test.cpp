@@ -122,6 +122,9 @@ TEST_F(CandsumPhaseTest, WorksOutEachLettersStatusFeeReceiptAndTheFreshLetter) {
   EXPECT_EQ(progress_.captions.value(progress_.captions.size() - 2),
             QString("Export Utility . . . Processing Candsum...R11"));
   EXPECT_EQ(progress_.caption(), QString("Exporting to Web candsum"));
+  // The window repaints with the web step before the loads and merges, not
+  // still showing the last office row.
+  EXPECT_EQ(progress_.repainted.value(progress_.repainted.size() - 1), QString("Exporting to Web candsum"));
   EXPECT_EQ(progress_.percent(), 100);
   // The work table stays in the folder.
   EXPECT_TRUE(QFile::exists(officeDir() + "/TMPEXPST.DBF"));
@@ -129,17 +132,18 @@ TEST_F(CandsumPhaseTest, WorksOutEachLettersStatusFeeReceiptAndTheFreshLetter) {
 
 // The work table takes the students of the ranges whose degree has a row of
 // one of the Exam box's letters; the subject rows mark every letter, joined on
-// the register number alone, and a result row counts only with its table's
-// letter.
-TEST_F(CandsumPhaseTest, WorkTableTakesTheRangesAndMarksByRegisterNumber) {
+// the candidate's degree and register number, and a result row counts only
+// with its table's letter.
+TEST_F(CandsumPhaseTest, WorkTableTakesTheRangesAndMarksByDegreeAndRegisterNumber) {
   test::writeDegrees(officeDir(), {{"BA1", "B"}, {"BA1", "C"}, {"MA1", "B"}, {"MB1", "E"}, {"ZA1", "A"}});
   test::writeStudents(officeDir(), {{"BA1", "R01", "C01", "A", "Y"},
                                     {"MA1", "R02", "C01", "A", "N"},    // only letter B: not in ACE
                                     {"MB1", "R03", "C01", "A", "N"},
                                     {"BA1", "S01", "C01", "A", "N"},    // register number out of range
                                     {"ZA1", "R04", "C01", "A", "N"}});  // degree out of range
-  // A subject row of letter D under another degree still marks D of R01.
-  test::writeOptions(officeDir(), {{"MA1", "D", "R01", "SD"}});
+  // A subject row of letter D under another degree leaves D of R01 alone;
+  // one of letter E under its own degree marks E.
+  test::writeOptions(officeDir(), {{"MA1", "D", "R01", "SD"}, {"BA1", "E", "R01", "SE"}});
   // An active row with another letter in the B table counts for nothing.
   test::writeResults(officeDir(), {{"R01", "C"}});
   QList<QVariantList> resultB{{"R01", "C", true, 2024, "R"}};
@@ -153,7 +157,7 @@ TEST_F(CandsumPhaseTest, WorkTableTakesTheRangesAndMarksByRegisterNumber) {
   in.active = true;
   run(exporting::exportCandsum, in);
   EXPECT_EQ(summary(), (std::vector<QStringList>{
-                           {"R01", "PNAANNNNNN", "0,0,1,0,0,0,0,0,0,0", ".,.,D,.,.,.,.,.,.,.", "DIRECT ACTIVE", "D"},
+                           {"R01", "PNANANNNNN", "0,0,1,0,0,0,0,0,0,0", ".,.,D,.,.,.,.,.,.,.", "DIRECT ACTIVE", "E"},
                            {"R03", "ANNNNNNNNN", kNoFee, kNoReceipt, "", "A"}}));
 }
 

@@ -49,14 +49,17 @@ void setInstallValue(const QString& section, const QString& key, const QString& 
 // The rows of a staging file without their CR LF, for checks line by line.
 QStringList stagingLines(const QString& fileName);
 
-// Progress that remembers every caption shown, in order.
+// Progress that remembers every caption set, in order, and the caption the
+// window showed each time it was let repaint.
 class CaptionRecorder : public shell::SilentProgress {
  public:
   void setCaption(const QString& c) override {
     SilentProgress::setCaption(c);
     captions << c;
   }
+  void yieldToWindow() override { repainted << caption(); }
   QStringList captions;
+  QStringList repainted;
 };
 
 // A test of one master-data phase: a fresh institution database with the

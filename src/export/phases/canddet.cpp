@@ -168,7 +168,7 @@ void exportCanddet(AppExportContext& ctx) {
 
   const QString path = shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
   if (!writeStagingFile(ctx, path)) return;
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web canddet"));
+  ctx.showWebStep(QStringLiteral("canddet"));
 
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");

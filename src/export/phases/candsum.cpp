@@ -46,12 +46,15 @@ void buildWorkTable(AppExportContext& ctx) {
 }
 
 // An empty result flag becomes "N" where the candidate has a subject of the
-// letter; with Active, a matching active result row marks 999 attempts.
+// letter in the same degree (a candidate of two degrees registers in each by
+// that degree's own subjects); with Active, a matching active result row marks
+// 999 attempts.
 void markWorkTable(AppExportContext& ctx) {
   for (int i = 0; i < kExamLetterCount; ++i) {
     const QString L = examLetter(i);
     ctx.officeExec(QStringLiteral("update tmpexpst set fresult%1 = 'N' from options"
-                                  " where tmpexpst.fregno = options.fregno and options.fexamno = '%1'"
+                                  " where tmpexpst.fregno = options.fregno and tmpexpst.fdegree = options.fdegree"
+                                  " and options.fexamno = '%1'"
                                   " and tmpexpst.fresult%1 is null")
                        .arg(L));
     if (ctx.in.active)
@@ -198,7 +201,7 @@ void exportCandsum(AppExportContext& ctx) {
     out.close();
     progress.finish();
   }
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web candsum"));
+  ctx.showWebStep(QStringLiteral("candsum"));
 
   const QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");

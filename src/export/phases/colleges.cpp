@@ -109,7 +109,7 @@ void exportColleges(AppExportContext& ctx) {
     }
     colleges.close();
     rows.finish();
-    ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("college"));
+    ctx.showWebStep(QStringLiteral("college"));
     shell::loadPipeFile(db, colleges.path(), QStringLiteral("college"), kCollegeColumns);
 
     // Logins: a record without a college code gets none (its key would be the

@@ -63,7 +63,7 @@ void exportDegrees(AppExportContext& ctx) {
   if (alt) codes = QStringList{in.altDegree};
   ctx.degreeList = degreeListText(codes);
 
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("degree"));
+  ctx.showWebStep(QStringLiteral("degree"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpdegree"), QStringLiteral("degree"));
   shell::loadPipeFile(db, path, QStringLiteral("tmpdegree"), kColumns);

@@ -82,6 +82,26 @@ void sendLists(const QSqlDatabase& db, const WithheldLists& lists) {
   insertAll(QStringLiteral("tmpmppair"), lists.pairs);
 }
 
+// The present subjects of the withheld pairs are barred ("X") and the
+// summary letter of each barred subject reads "M".
+void barWithheldSubjects(const QSqlDatabase& db) {
+  shell::runSql(db, QStringLiteral("update canddet d, tmpmppair p set d.fpresent = 'X'"
+                                   " where p.fregno = d.fregno and p.fexamno = d.fexamno"
+                                   " and d.fpresent = 'P'"));
+  for (int i = 0; i < kExamLetterCount; ++i) {
+    const QString L = examLetter(i);
+    shell::runSql(db, "update candsum c, canddet d, tmpmppair p set c.fappear" + L.toLower() +
+                          " = 'M' where c.fregno = d.fregno and p.fregno = d.fregno"
+                          " and p.fexamno = d.fexamno and d.fexamno = '" + L +
+                          "' and d.fpresent = 'X'");
+  }
+}
+
+void dropLists(const QSqlDatabase& db) {
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+}
+
 void writeFlags(const QSqlDatabase& db, bool anyMalpractice) {
   shell::runSql(db, QStringLiteral("update candsum set fremarks = null"
                                    " where fregno in (select fregno from tmpmpcand)"));
@@ -94,21 +114,11 @@ void writeFlags(const QSqlDatabase& db, bool anyMalpractice) {
                                    " and d.fregno in (select fregno from tmpmpcand)"));
   shell::runSql(db, QStringLiteral("update student set fmp = null"
                                    " where fregno in (select fregno from tmpmpcand)"));
-  shell::runSql(db, QStringLiteral("update canddet d, tmpmppair p set d.fpresent = 'X'"
-                                   " where p.fregno = d.fregno and p.fexamno = d.fexamno"
-                                   " and d.fpresent = 'P'"));
-  for (int i = 0; i < kExamLetterCount; ++i) {
-    const QString L = examLetter(i);
-    shell::runSql(db, "update candsum c, canddet d, tmpmppair p set c.fappear" + L.toLower() +
-                          " = 'M' where c.fregno = d.fregno and p.fregno = d.fregno"
-                          " and p.fexamno = d.fexamno and d.fexamno = '" + L +
-                          "' and d.fpresent = 'X'");
-  }
+  barWithheldSubjects(db);
   if (anyMalpractice)
     shell::runSql(db, QStringLiteral("update student set fmp = 'T'"
                                      " where fregno in (select fregno from tmpmpcand where fmp = 'T')"));
-  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
-  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+  dropLists(db);
 }
 
 }  // namespace
@@ -121,6 +131,19 @@ void exportMalpractice(AppExportContext& ctx) {
   const QSqlDatabase db = ctx.web();
   sendLists(db, lists);
   writeFlags(db, !lists.malpractice.isEmpty());
+  ctx.withheldPairs = lists.pairs;
+  ctx.withheldMalpractice = QStringList(lists.malpractice.begin(), lists.malpractice.end());
+}
+
+void reapplyMalpracticeBars(AppExportContext& ctx) {
+  if (ctx.withheldPairs.empty()) return;
+  WithheldLists lists;
+  lists.pairs = ctx.withheldPairs;
+  for (const QString& reg : ctx.withheldMalpractice) lists.malpractice.insert(reg);
+  const QSqlDatabase db = ctx.web();
+  sendLists(db, lists);
+  barWithheldSubjects(db);
+  dropLists(db);
 }
 
 }  // namespace zemra::exporting

@@ -33,16 +33,20 @@ void generalReset(AppExportContext& ctx, const RangeTail& tail) {
 }
 
 // Institution 003: candidates move off the letters of the other parity by
-// their fresh-exam letter.
+// their fresh-exam letter. Only a registered letter ("A") becomes not
+// registered; a pass ("P"), a malpractice bar ("M") or an empty status stays.
 void semesterReset(AppExportContext& ctx, const RangeTail& tail) {
   struct Step {
     const char* set;
     const char* fresh;
   };
-  static const Step odd[] = {{"fappearb = 'N', ffreshexam = null", "B"}, {"fappearb = 'N'", "C"}};
-  static const Step even[] = {{"fappeara = 'N'", "A"},
-                              {"fappeara = 'N'", "B"},
-                              {"fappeara = 'N', fappearc = 'N', ffreshexam = null", "C"}};
+#define ZEMRA_UNREGISTER(col) col " = if(" col " = 'A', 'N', " col ")"
+  static const Step odd[] = {{ZEMRA_UNREGISTER("fappearb") ", ffreshexam = null", "B"},
+                             {ZEMRA_UNREGISTER("fappearb"), "C"}};
+  static const Step even[] = {{ZEMRA_UNREGISTER("fappeara"), "A"},
+                              {ZEMRA_UNREGISTER("fappeara"), "B"},
+                              {ZEMRA_UNREGISTER("fappeara") ", " ZEMRA_UNREGISTER("fappearc") ", ffreshexam = null", "C"}};
+#undef ZEMRA_UNREGISTER
   const QString letter = ctx.in.oddEvenLetter.toUpper();
   auto run = [&](const Step* steps, int n) {
     for (int i = 0; i < n; ++i)

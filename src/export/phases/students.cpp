@@ -63,7 +63,7 @@ void exportStudents(AppExportContext& ctx) {
     rows.finish();
   }
 
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("student"));
+  ctx.showWebStep(QStringLiteral("student"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
   shell::loadPipeFile(db, path, QStringLiteral("tmpstudent"), kColumns);

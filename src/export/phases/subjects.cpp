@@ -72,7 +72,7 @@ void exportSubjects(AppExportContext& ctx) {
     rows.finish();
   }
 
-  ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("subject"));
+  ctx.showWebStep(QStringLiteral("subject"));
   const QSqlDatabase db = ctx.web();
   createTemporaryCopy(db, QStringLiteral("tmpsubject"), QStringLiteral("subject"));
   shell::loadPipeFile(db, path, QStringLiteral("tmpsubject"), kColumns);

@@ -46,7 +46,7 @@ void exportTimetable(AppExportContext& ctx) {
       out.close();
       rows.finish();
 
-      ctx.progress.setCaption(QStringLiteral("Exporting to Web ") + QStringLiteral("tmpmasqp"));
+      ctx.showWebStep(QStringLiteral("tmpmasqp"));
       const QSqlDatabase db = ctx.web();
       dropTemporaryTable(db, QStringLiteral("tmpmasqp"));
       createTemporaryWithColumns(db, QStringLiteral("tmpmasqp"), QStringLiteral("subject"), kColumns);
