@@ -1,7 +1,9 @@
 #include "pg_admission/list_window_support.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QWidget>
 
 #include "shell/session.h"
@@ -59,6 +61,26 @@ void ListRunGuard::restore() {
   if (!running_) return;
   QApplication::restoreOverrideCursor();
   running_ = false;
+}
+
+QLineEdit* addListBox(QWidget* frame, shell::TextBoxes& boxes, int index, QRect place) {
+  auto* b = new QLineEdit(frame);
+  b->setObjectName(QStringLiteral("text(%1)").arg(index));
+  b->setMaxLength(5);
+  b->setGeometry(place);
+  boxes.add(b);
+  return b;
+}
+
+QPushButton* addGenerateButton(QWidget* frame, QRect place) {
+  auto* b = new QPushButton(QStringLiteral("&Generate"), frame);
+  b->setObjectName(QStringLiteral("cmdupdate"));
+  b->setGeometry(place);
+  b->setAutoDefault(false);
+  QFont bold = frame->font();
+  bold.setBold(true);
+  b->setFont(bold);
+  return b;
 }
 
 }  // namespace zemra::pg_admission

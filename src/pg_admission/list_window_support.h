@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/workbook.h"
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace zemra::shell {
@@ -32,6 +33,13 @@ void placeListWindow(QWidget* window);
 // it with the viewer the installation names; returns its path. Throws
 // spreadsheet::WriteFailure.
 QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem);
+
+// A five-letter box "text(index)" of a list window's frame, at `place`, with
+// the shared box behaviours.
+QLineEdit* addListBox(QWidget* frame, shell::TextBoxes& boxes, int index, QRect place);
+
+// The bold "&Generate" button "cmdupdate" of a list window's frame.
+QPushButton* addGenerateButton(QWidget* frame, QRect place);
 
 // The keys of the University box, the course range and "&Generate": Enter
 // moves University, first course, last course, Generate; Up moves back (and

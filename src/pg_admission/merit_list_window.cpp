@@ -74,11 +74,7 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
 
   auto* boxes = new shell::TextBoxes(this);
   const auto edit = [this, boxes](int index, int left, int top) {
-    auto* b = new QLineEdit(frame_);
-    b->setObjectName(QStringLiteral("text(%1)").arg(index));
-    b->setGeometry(listTwips(left, top, 1320, 465));
-    b->setMaxLength(5);
-    boxes->add(b);
+    QLineEdit* b = addListBox(frame_, *boxes, index, listTwips(left, top, 1320, 465));
     text_.insert(index, b);
     return b;
   };
@@ -98,13 +94,7 @@ MeritListWindow::MeritListWindow(QWidget* parent) : QWidget(parent) {
   check(2, "&Open Round", listTwips(255, 1545, 1695, 375));
   check(3, "&Open Round - 2", listTwips(255, 1920, 1770, 375));
 
-  update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
-  update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(listTwips(3900, 1650, 1305, 465));
-  update_->setAutoDefault(false);
-  QFont bold = font;
-  bold.setBold(true);
-  update_->setFont(bold);
+  update_ = addGenerateButton(frame_, listTwips(3900, 1650, 1305, 465));
 
   // University, then the course range, then Generate; leaving the first
   // course box (not by switching to another program) fills the last one.

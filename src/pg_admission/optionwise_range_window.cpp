@@ -42,12 +42,7 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   dash->setFont(big);
   auto* boxes = new shell::TextBoxes(this);
   const auto textBox = [this, boxes](int index, QRect place) {
-    auto* b = new QLineEdit(frame_);
-    b->setObjectName(QStringLiteral("text(%1)").arg(index));
-    b->setMaxLength(5);
-    b->setGeometry(place);
-    boxes->add(b);
-    text_.insert(index, b);
+    text_.insert(index, addListBox(frame_, *boxes, index, place));
   };
   textBox(2, listTwips(2040, 330, 1320, 465));
   box(2)->setToolTip(QStringLiteral("Enter OU / JXV"));
@@ -56,16 +51,10 @@ CourseRangeListWindow::CourseRangeListWindow(const QString& name, const QString&
   chk_ = new QCheckBox(QStringLiteral("&371J"), frame_);
   chk_->setObjectName(QStringLiteral("chk(0)"));
   chk_->setGeometry(listTwips(2040, checkTop, 1215, 390));
-  update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
-  update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(listTwips(3900, 1650, 1305, 465));
-  update_->setAutoDefault(false);
+  update_ = addGenerateButton(frame_, listTwips(3900, 1650, 1305, 465));
   // University, then the course range, then Generate; leaving the first
   // course with "0" opens the range to "ZZZZZ", anything else is copied.
   wireCourseRange(*boxes, box(2), box(0), box(1), update_);
-  QFont bold = font;
-  bold.setBold(true);
-  update_->setFont(bold);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("lbstatus"));
   status_->setGeometry(listTwips(120, 6510, 5505, 375));

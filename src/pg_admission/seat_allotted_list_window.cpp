@@ -41,12 +41,7 @@ SeatAllottedListWindow::SeatAllottedListWindow(QWidget* parent) : QWidget(parent
   label(1, QStringLiteral("-"), 3555, 1350, true);
   auto* boxes = new shell::TextBoxes(this);
   const auto textBox = [this, boxes](int index, QRect place) {
-    auto* b = new QLineEdit(frame_);
-    b->setObjectName(QStringLiteral("text(%1)").arg(index));
-    b->setMaxLength(5);
-    b->setGeometry(place);
-    boxes->add(b);
-    text_.insert(index, b);
+    text_.insert(index, addListBox(frame_, *boxes, index, place));
   };
   textBox(2, listTwips(2040, 270, 1320, 465));
   box(2)->setToolTip(QStringLiteral("Enter OU / JXV"));
@@ -58,13 +53,7 @@ SeatAllottedListWindow::SeatAllottedListWindow(QWidget* parent) : QWidget(parent
   chk_ = new QCheckBox(QStringLiteral("&Separate Sheets"), frame_);
   chk_->setObjectName(QStringLiteral("chk(0)"));
   chk_->setGeometry(listTwips(2040, 1980, 1875, 375));
-  update_ = new QPushButton(QStringLiteral("&Generate"), frame_);
-  update_->setObjectName(QStringLiteral("cmdupdate"));
-  update_->setGeometry(listTwips(4125, 1965, 1065, 465));
-  update_->setAutoDefault(false);
-  QFont bold = font;
-  bold.setBold(true);
-  update_->setFont(bold);
+  update_ = addGenerateButton(frame_, listTwips(4125, 1965, 1065, 465));
   // University, then the course range, then Generate; the college boxes are
   // reached with Tab or the mouse. Only the course range fills on leaving.
   wireCourseRange(*boxes, box(2), box(0), box(1), update_);
