@@ -3,6 +3,7 @@
 // signed-in administrator, the main window, and builders for the courses,
 // categories, applicants, ranks, options and seat rows an allotment reads.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "pg_admission/allot_iterative_window.h"
 #include "pg_admission/register_windows.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
@@ -180,6 +182,44 @@ class AllotTest : public ::testing::Test {
   }
 
   std::unique_ptr<TestDatabase> db_;
+};
+
+// The procedures of the seat-allotment window that no command runs, on the
+// window of institution 026.
+class AllotProcedureTest : public AllotTest {
+ protected:
+  using Procedure = void (pg_admission::AllotIterativeWindow::*)();
+  void SetUp() override {
+    AllotTest::SetUp();
+    if (IsSkipped()) return;
+    showMain();
+    window_ = qobject_cast<pg_admission::AllotIterativeWindow*>(openAllotment("026"));
+    ASSERT_NE(window_, nullptr);
+    categories();
+  }
+  // Fills the boxes and runs the procedure.
+  void runProcedure(Procedure p, const QString& round, const QString& quota, const QString& type, bool resetAll,
+                    const QString& first, const QString& last) {
+    box(window_, 3)->setText(type);
+    box(window_, 2)->setText(round);
+    box(window_, 4)->setText(quota);
+    box(window_, 0)->setText(first);
+    box(window_, 1)->setText(last);
+    child<QCheckBox>(window_, "chk(0)")->setChecked(resetAll);
+    dialogs::Dialogs::reset();
+    (window_->*p)();
+  }
+  // An option of the applicant for a course at a college, of an option round.
+  void option(const QString& appno, const QString& course, const QString& college, int pref,
+              const QString& optRound) {
+    insert("entoptions", {{"fappno", appno},
+                          {"fdegree", course},
+                          {"fcollcode", college},
+                          {"fpriority", pref},
+                          {"fentoptround", optRound}});
+  }
+
+  pg_admission::AllotIterativeWindow* window_ = nullptr;
 };
 
 }  // namespace zemra::test

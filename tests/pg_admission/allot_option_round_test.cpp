@@ -16,28 +16,11 @@ using pg_admission::AllotIterativeWindow;
 
 namespace {
 
-using Procedure = void (AllotIterativeWindow::*)();
-
-class OptionRoundTest : public test::AllotTest {
+class OptionRoundTest : public test::AllotProcedureTest {
  protected:
-  void SetUp() override {
-    AllotTest::SetUp();
-    if (IsSkipped()) return;
-    showMain();
-    window_ = qobject_cast<AllotIterativeWindow*>(openAllotment("026"));
-    ASSERT_NE(window_, nullptr);
-    categories();
-  }
   void run(Procedure p, const QString& round, const QString& quota = "GEN", const QString& type = "U1",
            bool resetAll = true) {
-    box(window_, 3)->setText(type);
-    box(window_, 2)->setText(round);
-    box(window_, 4)->setText(quota);
-    box(window_, 0)->setText("A");
-    box(window_, 1)->setText("ZZZZZ");
-    child<QCheckBox>(window_, "chk(0)")->setChecked(resetAll);
-    Dialogs::reset();
-    (window_->*p)();
+    runProcedure(p, round, quota, type, resetAll, "A", "ZZZZZ");
   }
   // An accepted applicant ranked in the courses given, with one option per
   // course at college C1 of the option round given (preferences 1, 2, ...).
@@ -53,15 +36,13 @@ class OptionRoundTest : public test::AllotTest {
     for (const auto& [course, r] : ranks) opt(appno, course, "C1", pref++, optRound);
   }
   void opt(const QString& appno, const QString& course, const QString& college, int pref, const QString& optRound) {
-    insert("entoptions", {{"fappno", appno}, {"fdegree", course}, {"fcollcode", college},
-                          {"fpriority", pref}, {"fentoptround", optRound}});
+    option(appno, course, college, pref, optRound);
   }
   std::string allotments() {
     return rowsText(
         "select fappno, fdegree, fcollcode, frank, fquota, fallotround, fpriority from entseatallot "
         "order by fappno, fallotround, fdegree");
   }
-  AllotIterativeWindow* window_ = nullptr;
 };
 
 TEST_F(OptionRoundTest, TheEligibleSetGivesEachApplicantItsOptionRound) {

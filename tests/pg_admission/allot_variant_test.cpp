@@ -15,29 +15,11 @@ using pg_admission::AllotIterativeWindow;
 
 namespace {
 
-using Procedure = void (AllotIterativeWindow::*)();
-
-class VariantTest : public test::AllotTest {
+class VariantTest : public test::AllotProcedureTest {
  protected:
-  void SetUp() override {
-    AllotTest::SetUp();
-    if (IsSkipped()) return;
-    showMain();
-    window_ = qobject_cast<AllotIterativeWindow*>(openAllotment("026"));
-    ASSERT_NE(window_, nullptr);
-    categories();
-  }
-  // Fills the boxes and runs the procedure.
   void run(Procedure p, const QString& round, const QString& quota = "GEN", const QString& type = "U1",
            bool resetAll = false, const QString& first = "A", const QString& last = "ZZZZZ") {
-    box(window_, 3)->setText(type);
-    box(window_, 2)->setText(round);
-    box(window_, 4)->setText(quota);
-    box(window_, 0)->setText(first);
-    box(window_, 1)->setText(last);
-    child<QCheckBox>(window_, "chk(0)")->setChecked(resetAll);
-    Dialogs::reset();
-    (window_->*p)();
+    runProcedure(p, round, quota, type, resetAll, first, last);
   }
   Applicant person(const QString& appno, const QString& quotas = "GEN", int priority = 99,
                    const QString& univ = "U1") {
@@ -52,11 +34,7 @@ class VariantTest : public test::AllotTest {
   }
   void optionOf(const QString& appno, const QString& course, const QString& college, int pref,
                 const QString& optRound) {
-    insert("entoptions", {{"fappno", appno},
-                          {"fdegree", course},
-                          {"fcollcode", college},
-                          {"fpriority", pref},
-                          {"fentoptround", optRound}});
+    option(appno, course, college, pref, optRound);
   }
   // A seat row; `allotted` of its seats already taken.
   void seatRow(const QString& course, const QString& college, const QString& quota, int total = 1,
@@ -99,7 +77,6 @@ class VariantTest : public test::AllotTest {
                     "where fappno = '" + appno + "' order by fallotround, fdegree");
   }
 
-  AllotIterativeWindow* window_ = nullptr;
 };
 
 // A1 holds a seat of MA (college C1, quota GEN) on its preference 2 and asks,
