@@ -7,7 +7,13 @@
 // case first (only sensible for the small sizes).
 //
 //   bench_allotment --socket SOCK --db NAME [--sizes 1000,3000,10000,30000]
-//                   [--form live|option] [--reference SIZE,...]
+//                   [--form live|option|collegewise|quota] [--reference SIZE,...]
+//
+// The college-wise forms (collegewise: installation "048", round 1; quota:
+// "042", round 3) run on a generated merit list, options and seat rows of the
+// same 20 courses and 30 colleges over the whole course and college range
+// with Reset All; --reference runs the statement-by-statement college-wise
+// allotment on the same case first.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -17,7 +23,9 @@
 #include <cstdio>
 
 #include "../tests/pg_admission/allot_reference.h"
+#include "../tests/pg_admission/collegewise_reference.h"
 #include "lib/allot_case_gen.h"
+#include "pg_admission/allot_collegewise.h"
 #include "pg_admission/allot_engine.h"
 
 using namespace zemra;
@@ -59,6 +67,54 @@ Figures measure(const QSqlDatabase& db, const std::function<void(const std::func
   return f;
 }
 
+// The college-wise allotments: the time of each run and the rows it leaves.
+int benchCollegeWise(const QSqlDatabase& db, bool quota, const QList<int>& sizes, const QList<int>& reference) {
+  pg_admission::CollegeAllotmentInput in;
+  in.scheme = quota ? pg_admission::CollegeAllotmentInput::Scheme::Quota042
+                    : pg_admission::CollegeAllotmentInput::Scheme::Intake048;
+  in.round = quota ? "3" : "1";
+  in.firstCourse = in.firstCollege = "0";
+  in.lastCourse = in.lastCollege = "ZZZZZ";
+  in.resetAll = true;
+  const auto left = [&db] {
+    return QStringLiteral("listed %1, pending seats %2")
+        .arg(scalar(db, "select count(*) from entcandlist_new"), scalar(db, "select sum(fpendseats) from entseatmatrix"));
+  };
+  for (int n : sizes) {
+    tools::CollegeCasePlan plan;
+    plan.form = quota ? tools::CollegeCasePlan::Form::Quota : tools::CollegeCasePlan::Form::Intake;
+    plan.applicants = n;
+    plan.seed = 7;
+    QElapsedTimer gen;
+    gen.start();
+    const auto sum = tools::generateCollegeCase(db, plan);
+    std::printf("applicants %d: %lld merit rows, %lld options, %lld seat rows, %lld seats (generated in %.1f s)\n",
+                n, sum.courseRows, sum.options, sum.seatRows, sum.seats, gen.elapsed() / 1000.0);
+    std::fflush(stdout);
+    try {
+      if (reference.contains(n)) {
+        QElapsedTimer clock;
+        clock.start();
+        test::ReferenceCollegeAllotment run(db, in, [](const QString&) {});
+        run.run();
+        std::printf("  reference: %.1f s; %s\n", clock.elapsed() / 1000.0, qPrintable(left()));
+        std::fflush(stdout);
+        tools::generateCollegeCase(db, plan);
+      }
+      QElapsedTimer clock;
+      clock.start();
+      pg_admission::CollegeAllotment run(db, in, [](const QString&) {});
+      run.run();
+      std::printf("  program:   %.1f s; %s\n", clock.elapsed() / 1000.0, qPrintable(left()));
+    } catch (const std::exception& e) {
+      std::printf("  failed: %s\n", e.what());
+      return 1;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,10 +133,11 @@ int main(int argc, char** argv) {
       for (const QString& s : v.split(',')) list << s.toInt();
     }
   }
-  if (socket.isEmpty() || name.isEmpty() || (form != "live" && form != "option")) {
+  const QStringList forms{"live", "option", "collegewise", "quota"};
+  if (socket.isEmpty() || name.isEmpty() || !forms.contains(form)) {
     std::fprintf(stderr,
-                 "usage: bench_allotment --socket SOCK --db NAME [--sizes N,...] [--form live|option] "
-                 "[--reference N,...]\n");
+                 "usage: bench_allotment --socket SOCK --db NAME [--sizes N,...] "
+                 "[--form live|option|collegewise|quota] [--reference N,...]\n");
     return 2;
   }
   QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "bench");
@@ -92,6 +149,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("form %s\n", qPrintable(form));
+  if (form == "collegewise" || form == "quota") return benchCollegeWise(db, form == "quota", sizes, reference);
   for (int n : sizes) {
     tools::AllotCasePlan plan;
     plan.applicants = n;

@@ -30,4 +30,30 @@ struct AllotCaseSummary {
 // Empties the allotment tables of the database and writes the case.
 AllotCaseSummary generateAllotCase(const QSqlDatabase& db, const AllotCasePlan& plan);
 
+// A case of the college-wise allotments: the merit list (ranks with ties,
+// unranked and rejected rows, categories empty or null, HK, special
+// categories, other-university applicants), the applicants' course rows
+// (a few without a rank), college options (some cancelled), the seat rows of
+// every course and college, and a few allotments of the course held (paid or
+// not). The intake form's seat rows are those the intake grid makes (eight
+// categories in both reserve classes and the three special ones, quota "N");
+// the quota form's carry the seat code of the course (courses with a "1"
+// among them), quota "N" rows, other-university rows and quota "P" rows, some
+// of them listing several categories.
+struct CollegeCasePlan {
+  enum class Form { Intake, Quota };
+  Form form = Form::Intake;
+  int applicants = 1000;
+  int options = 30;  // college options per applicant, spread over the courses ranked
+  int coursesPerApplicant = 3;
+  int courses = 20;
+  int colleges = 30;
+  double seatShare = 0.5;  // seats of the matrix per applicant
+  std::uint32_t seed = 1;
+};
+
+// Empties the tables the college-wise allotments read and write and writes
+// the case.
+AllotCaseSummary generateCollegeCase(const QSqlDatabase& db, const CollegeCasePlan& plan);
+
 }  // namespace zemra::tools
