@@ -1,14 +1,52 @@
 #include "pg_admission/allot_collegewise.h"
 
 #include <QSqlQuery>
-#include <vector>
+#include <QStringList>
+#include <algorithm>
 
 #include "pg_admission/allot_common.h"
+#include "pg_admission/allot_engine.h"
 #include "shell/sql_error.h"
+#include "shell/transaction.h"
 
 namespace zemra::pg_admission {
 
 using shell::runSql;
+
+namespace {
+
+constexpr size_t kRowsPerInsert = 400;
+
+// Runs `<head> values (...), (...)` for the rows given, a few hundred rows per
+// statement.
+void insertRows(const QSqlDatabase& db, const QString& head, int width, const std::vector<QVariantList>& rows) {
+  const QString one = "(" + QStringList(width, "?").join(", ") + ")";
+  for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+    const size_t end = std::min(rows.size(), start + kRowsPerInsert);
+    QStringList groups;
+    QVariantList values;
+    for (size_t i = start; i < end; ++i) {
+      groups << one;
+      values << rows[i];
+    }
+    runSql(db, head + " values " + groups.join(", "), values);
+  }
+}
+
+std::optional<int> optionalInt(const QVariant& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toInt();
+}
+
+QVariant textOrNull(const QString& s) {
+  return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+}
+
+bool isOtherUniversity(const QString& univ) {
+  return univ == QLatin1String("OUOK") || univ == QLatin1String("OUK") || univ == QLatin1String("AUT");
+}
+
+}  // namespace
 
 QStringList candListCopiedColumns(bool withRank1) {
   QStringList c{"fdegree", "fappno", "fregno", "fname", "fcategory", "fspcat", "funiv", "fhk",
@@ -50,160 +88,298 @@ void CollegeAllotment::reset() {
 }
 
 CollegeAllotment::Outcome CollegeAllotment::run() {
-  if (in_.resetAll) reset();
-  caption_("Checking for selected degree range...0");
-  const QString cancelled = isQuota042() ? " and ifnull(o.fcancel, '') <> 'T'" : "";
-  QSqlQuery pairs = runSql(
-      db_,
-      "select distinct o.fdegree, o.fcollcode from entoptions o "
-      "where exists (select 1 from entcandlist c where c.fappno = o.fappno and c.fdegree = o.fdegree) "
-      "and o.fdegree between ? and ? and o.fcollcode between ? and ?" + cancelled +
-          " order by o.fdegree, o.fcollcode",
-      {in_.firstCourse, in_.lastCourse, in_.firstCollege, in_.lastCollege});
-  std::vector<std::pair<QString, QString>> list;
-  while (pairs.next()) list.emplace_back(pairs.value(0).toString(), pairs.value(1).toString());
-  if (list.empty()) return Outcome::NoPairs;
-
-  const QString optionCancelled = isQuota042() ? " and ifnull(b.fcancel, '') <> 'T'" : "";
-  for (const auto& [course, college] : list) {
-    caption_("Processing..." + course + ", " + college);
-    QSqlQuery q = runSql(
+  Outcome outcome = Outcome::Completed;
+  shell::inOneTransaction(db_, [&] {
+    if (in_.resetAll) reset();
+    caption_("Checking for selected degree range...0");
+    const QString cancelled = isQuota042() ? " and ifnull(o.fcancel, '') <> 'T'" : "";
+    QSqlQuery pairs = runSql(
         db_,
+        "select distinct o.fdegree, o.fcollcode from entoptions o "
+        "where exists (select 1 from entcandlist c where c.fappno = o.fappno and c.fdegree = o.fdegree) "
+        "and o.fdegree between ? and ? and o.fcollcode between ? and ?" + cancelled +
+            " order by o.fdegree, o.fcollcode",
+        {in_.firstCourse, in_.lastCourse, in_.firstCollege, in_.lastCollege});
+    std::vector<std::pair<QString, QString>> list;
+    while (pairs.next()) list.emplace_back(pairs.value(0).toString(), pairs.value(1).toString());
+    if (list.empty()) {
+      outcome = Outcome::NoPairs;
+      return;
+    }
+    loadSeats();
+    loadHeld();
+
+    // Each pair's merit list is read as before, so that applicants of equal
+    // rank come in the order the database gives them.
+    const QString optionCancelled = isQuota042() ? " and ifnull(b.fcancel, '') <> 'T'" : "";
+    const QString applicantsSql =
         "select c.fappno, a.frank, c.fhk, c.fcategory, c.fspcat, c.funiv "
         "from entoptdeg a join entoptions b on b.fappno = a.fappno and b.fdegree = a.fdegree "
         "join entcandlist c on c.fappno = a.fappno and c.fdegree = a.fdegree "
         "where a.fdegree = ? and b.fcollcode = ? and ifnull(c.frank, 0) > 0 "
-        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank",
-        {course, college});
-    std::vector<Applicant> applicants;
-    while (q.next()) {
-      // A null category is an empty one: it takes general seats.
-      QString category = q.value(3).toString();
-      if (category.isNull()) category = QLatin1String("");
-      applicants.push_back({q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString(),
-                            q.value(2).toString(), category, q.value(4).toString(), q.value(5).toString()});
+        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank";
+    for (const auto& [course, college] : list) {
+      caption_("Processing..." + course + ", " + college);
+      QSqlQuery q = runSql(db_, applicantsSql, {course, college});
+      std::vector<Applicant> applicants;
+      while (q.next()) {
+        // A null category is an empty one: it takes general seats.
+        QString category = q.value(3).toString();
+        if (category.isNull()) category = QLatin1String("");
+        applicants.push_back({q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString(),
+                              q.value(2).toString(), category, q.value(4).toString(), q.value(5).toString()});
+      }
+      for (const Applicant& a : applicants) {
+        allotApplicant(course, college, a);
+        caption_(QString());
+      }
     }
-    for (const Applicant& a : applicants) {
-      allotApplicant(course, college, a);
-      caption_(QString());
-    }
-  }
-  return Outcome::Completed;
+    writeListings();
+    writeMoves();
+  });
+  return outcome;
 }
 
-bool CollegeAllotment::findSeat048(const QString& course, const QString& college, const Applicant& a,
-                                   Seat& out) {
-  const QString reserve = reserveClass(a.hk) == QLatin1String("NHK") ? " and a.freserve = 'NHK'" : "";
-  QSqlQuery q = runSql(
-      db_,
-      "select a.fcatcode, a.freserve from entseatmatrix a join entmascat b on a.fcatcode = b.fcategory "
-      "where a.fdegree = ? and a.fcollcode = ? "
-      "and (a.fcatcode = ? or (? <> 'GM' and a.fcatcode = 'GM') or (? <> '' and instr(?, a.fcatcode) > 0))" +
-          reserve + " and ifnull(a.fpendseats, 0) > 0 order by b.forder, a.freserve desc limit 1",
-      {course, college, a.category, a.category, a.splcat, a.splcat});
-  if (!q.next()) return false;
-  out = {q.value(0).toString(), q.value(1).toString(), QString(), QString()};
-  return true;
+void CollegeAllotment::loadSeats() {
+  QSqlQuery c = runSql(db_, "select fcategory, forder from entmascat");
+  while (c.next()) {
+    if (c.value(0).isNull()) continue;  // joins with no seat row
+    const QString code = c.value(0).toString();
+    const QString folded = foldKey(code);
+    // The category master has one row per code; a second spelling of it
+    // would give the same order to the same rows.
+    if (categoryByFold_.contains(folded)) continue;
+    categoryByFold_.insert(folded, int(categories_.size()));
+    categories_.push_back({code, folded, code.toUpper(), optionalInt(c.value(1))});
+  }
+  QSqlQuery s = runSql(db_,
+                       "select fdegree, fcollcode, fcatcode, freserve, fquota, fpendseats, fallotseats "
+                       "from entseatmatrix");
+  while (s.next()) {
+    if (s.value(0).isNull() || s.value(1).isNull()) continue;  // no course or college asks for them
+    SeatRow r;
+    r.catcode = s.value(2).toString();
+    r.reserve = s.value(3).toString();
+    r.reserveNull = s.value(3).isNull();
+    r.catNull = s.value(2).isNull();
+    r.kCat = foldKey(r.catcode);
+    r.uCat = r.catcode.toUpper();
+    r.kReserve = foldKey(r.reserve);
+    r.kQuota = s.value(4).isNull() ? QString() : foldKey(s.value(4).toString());
+    r.pending = optionalInt(s.value(5));
+    r.allotted = optionalInt(s.value(6));
+    seatRowsByPair_[foldKey(s.value(0).toString()) + '|' + foldKey(s.value(1).toString())].push_back(
+        int(seats_.size()));
+    seats_.push_back(r);
+  }
 }
 
-bool CollegeAllotment::findSeat042(const QString& seatCourse, const QString& college, const Applicant& a,
-                                   Seat& out) {
-  // The category condition tests the seat row's whole category text.
-  QString condition;
-  QVariantList condValues;
-  if (a.univ == QLatin1String("OUOK") || a.univ == QLatin1String("OUK") || a.univ == QLatin1String("AUT")) {
-    condition = "a.fcatcode = ?";
-    condValues << a.univ;
-  } else {
-    condition =
-        "(a.fcatcode = ? or (? <> 'GM' and a.fcatcode = 'GM') or (? <> '' and instr(?, a.fcatcode) > 0))";
-    condValues << a.category << a.category << a.splcat << a.splcat;
-    if (reserveClass(a.hk) == QLatin1String("HK")) condition += " and a.fcatcode = 'HK'";
+// The allotments that keep an applicant out of a course: any of the course
+// ("048"), or a paid one of its seat code ("042").
+void CollegeAllotment::loadHeld() {
+  QSqlQuery q = runSql(db_, "select fappno, fdegree, fpaymentstatus from entseatallot");
+  while (q.next()) {
+    if (q.value(0).isNull() || q.value(1).isNull()) continue;
+    if (isQuota042() && foldKey(q.value(2).toString()) != QLatin1String("SUCCESS")) continue;
+    held_.insert(foldKey(q.value(0).toString()) + '|' + foldKey(q.value(1).toString()), true);
   }
-  QVariantList values{seatCourse, college};
-  values << condValues;
-  QSqlQuery n = runSql(db_,
-                       "select a.fcatcode, a.freserve from entseatmatrix a "
-                       "join entmascat b on a.fcatcode = b.fcategory "
-                       "where a.fdegree = ? and a.fcollcode = ? and a.fquota = 'N' and " + condition +
-                           " and ifnull(a.fpendseats, 0) > 0 order by b.forder, a.freserve desc limit 1",
-                       values);
-  if (n.next()) {
-    out = {n.value(0).toString(), n.value(1).toString(), "N", QString()};
-    return true;
+}
+
+// The seat rows of a course and college and the order in which the search
+// offers them: the category order (a category without an order first), then
+// the reserve class descending ("NHK" before "HK", an empty one last); rows
+// whose category is not in the category master are never offered.
+CollegeAllotment::PairSeats& CollegeAllotment::seatsOf(const QString& seatCourse, const QString& college) {
+  const QString key = foldKey(seatCourse) + '|' + foldKey(college);
+  auto found = pairSeats_.find(key);
+  if (found != pairSeats_.end()) return *found;
+  PairSeats ps;
+  ps.rows = seatRowsByPair_.value(key);
+  for (int i : ps.rows) {
+    const SeatRow& r = seats_[i];
+    if (r.catNull) continue;
+    if (!isQuota042() || r.kQuota == QLatin1String("N")) {
+      if (categoryByFold_.contains(r.kCat)) ps.plain.push_back({i, QString()});
+    } else if (r.kQuota == QLatin1String("P")) {
+      // A row of quota "P" stands for every category its list names.
+      const QString list = '*' + r.uCat + '*';
+      for (const Category& c : categories_)
+        if (list.contains('*' + c.upper + '*')) ps.listed.push_back({i, c.code});
+    }
   }
-  QSqlQuery p = runSql(
-      db_,
-      "select a.fcatcode, a.freserve, b.fcategory from entseatmatrix a "
-      "join entmascat b on instr(concat('*', a.fcatcode, '*'), concat('*', b.fcategory, '*')) > 0 "
-      "where a.fdegree = ? and a.fcollcode = ? and a.fquota = 'P' and " + condition +
-          " and ifnull(a.fpendseats, 0) > 0 order by b.forder, a.freserve desc limit 1",
-      values);
-  if (!p.next()) return false;
-  out = {p.value(0).toString(), p.value(1).toString(), "P", p.value(2).toString()};
-  return true;
+  const auto orderOf = [this](const Candidate& c) {
+    const QString folded = c.listedCategory.isNull() ? seats_[c.row].kCat : foldKey(c.listedCategory);
+    return categories_[categoryByFold_.value(folded)].order;
+  };
+  const auto before = [&](const Candidate& x, const Candidate& y) {
+    const std::optional<int> ox = orderOf(x), oy = orderOf(y);
+    if (ox != oy) return !ox || (oy && *ox < *oy);
+    const SeatRow &rx = seats_[x.row], &ry = seats_[y.row];
+    if (rx.reserveNull != ry.reserveNull) return ry.reserveNull;
+    return rx.kReserve > ry.kReserve;
+  };
+  std::stable_sort(ps.plain.begin(), ps.plain.end(), before);
+  std::stable_sort(ps.listed.begin(), ps.listed.end(), before);
+  return *pairSeats_.insert(key, std::move(ps));
+}
+
+// The category condition on the seat row's whole category text, and for
+// "048" the reserve class: an NHK applicant takes only NHK rows; for "042"
+// an HK applicant (of no other-university code) only rows of category "HK".
+bool CollegeAllotment::fits(const SeatRow& r, const Applicant& a, const QString& kCategory,
+                            const QString& uSplcat) const {
+  if (!r.pending || *r.pending <= 0 || r.catNull) return false;
+  if (isQuota042() && isOtherUniversity(a.univ)) return r.kCat == foldKey(a.univ);
+  const bool category = r.kCat == kCategory || (kCategory != QLatin1String("GM") && r.kCat == QLatin1String("GM")) ||
+                        (!foldKey(a.splcat).isEmpty() && uSplcat.contains(r.uCat));
+  if (!category) return false;
+  const bool hk = reserveClass(a.hk) == QLatin1String("HK");
+  if (isQuota042()) return !hk || r.kCat == QLatin1String("HK");
+  return hk || (!r.reserveNull && r.kReserve == QLatin1String("NHK"));
 }
 
 void CollegeAllotment::allotApplicant(const QString& course, const QString& college, const Applicant& a) {
   // An empty rank shows as nothing; it does not stop the run.
   caption_("Processing...0, " + course + ", " + college + ", " + a.appno + ", " + a.rank);
   const QString seatCourse = isQuota042() ? seatCode(course) : course;
-  Seat seat;
-  const bool found = isQuota042() ? findSeat042(seatCourse, college, a, seat)
-                                  : findSeat048(course, college, a, seat);
-  if (!found) return;
-  const bool listed = isQuota042() && seat.quotaLetter == QLatin1String("P") &&
-                      seat.catcode.contains(QLatin1Char('*'));
-  const QString seatCategory = listed ? seat.listedCategory : seat.catcode;
+  // The search changes nothing, so an applicant kept out by an allotment
+  // held need not search.
+  if (held_.contains(foldKey(a.appno) + '|' + foldKey(seatCourse))) return;
+  PairSeats& ps = seatsOf(seatCourse, college);
+  const QString kCategory = foldKey(a.category), uSplcat = a.splcat.toUpper();
+  const Candidate* seat = nullptr;
+  QString quotaLetter;
+  for (const Candidate& c : ps.plain)
+    if (fits(seats_[c.row], a, kCategory, uSplcat)) {
+      seat = &c;
+      quotaLetter = QStringLiteral("N");
+      break;
+    }
+  if (!seat)
+    for (const Candidate& c : ps.listed)
+      if (fits(seats_[c.row], a, kCategory, uSplcat)) {
+        seat = &c;
+        quotaLetter = QStringLiteral("P");
+        break;
+      }
+  if (!seat) return;
+  const SeatRow& row = seats_[seat->row];
+  const bool listed = isQuota042() && quotaLetter == QLatin1String("P") && row.catcode.contains(QLatin1Char('*'));
+  const QString seatCategory = listed ? seat->listedCategory : row.catcode;
 
-  QSqlQuery held = isQuota042()
-                       ? runSql(db_,
-                                "select 1 from entseatallot where fappno = ? and fdegree = ? "
-                                "and fpaymentstatus = 'success' limit 1",
-                                {a.appno, seatCourse})
-                       : runSql(db_, "select 1 from entseatallot where fappno = ? and fdegree = ? limit 1",
-                                {a.appno, course});
-  if (held.next()) return;
+  Listing l{a.appno, course, seatCourse, college, seatCategory, {}, {}};
+  if (isQuota042()) {
+    l.quotaText = textOrNull(row.reserve);
+    l.quotaLetter = quotaLetter;
+  } else {
+    l.quotaText = row.reserve == QLatin1String("HK") ? QStringLiteral("371(J)") : QStringLiteral("General Quota *");
+  }
+  listings_.push_back(l);
 
+  // One seat moves on every row of the course and college with the seat's
+  // reserve class and category ("048": any quota; "042": its quota, or for a
+  // row of a list every quota "P" row whose list names the category). A row
+  // without a reserve class matches no update.
+  if (row.reserveNull) return;
+  const QString kReserve = row.kReserve, kSeatCat = foldKey(seatCategory);
+  const QString listedToken = '*' + seatCategory.toUpper() + '*';
+  for (int i : ps.rows) {
+    SeatRow& r = seats_[i];
+    if (r.reserveNull || r.kReserve != kReserve || r.catNull) continue;
+    bool moves;
+    if (listed) moves = r.kQuota == QLatin1String("P") && ('*' + r.uCat + '*').contains(listedToken);
+    else moves = r.kCat == kSeatCat && (!isQuota042() || r.kQuota == quotaLetter);
+    if (!moves) continue;
+    if (r.allotted) ++*r.allotted;
+    if (r.pending) --*r.pending;
+  }
+  const QString exact = QStringList{seatCourse, college, row.reserve, seatCategory,
+                                    isQuota042() ? quotaLetter : QString(), listed ? "*" : ""}
+                            .join(QChar(0x1f));
+  auto m = moveByKey_.find(exact);
+  if (m == moveByKey_.end()) {
+    m = moveByKey_.insert(exact, int(moves_.size()));
+    // "048" moves seats of any quota; its keys carry a mark in place of one.
+    moves_.push_back({seatCourse, college, row.reserve, seatCategory,
+                      isQuota042() ? quotaLetter : QStringLiteral("-"), listed, 0});
+  }
+  ++moves_[*m].count;
+}
+
+// The rows listed, copied from the merit list in the order of the
+// allotments, so that their numbers grow in that order.
+void CollegeAllotment::writeListings() {
+  runSql(db_, "drop temporary table if exists tmpcollegelist");
+  runSql(db_,
+         "create temporary table tmpcollegelist (fseq int not null primary key) "
+         "select c.fappno, c.fdegree, n.fdegree as fwritten, n.fallotquota, n.fallotcoll, n.fallotcatcode, "
+         "n.fround, n.fallotreserve from entcandlist c join entcandlist_new n where 1 = 0");
+  if (listings_.empty()) return;
+  std::vector<QVariantList> rows;
+  rows.reserve(listings_.size());
+  for (size_t i = 0; i < listings_.size(); ++i) {
+    const Listing& l = listings_[i];
+    rows.push_back({int(i), l.appno, l.course, l.writtenCourse, l.quotaText, l.college, l.category,
+                    isQuota042() ? QVariant(in_.round) : QVariant(QMetaType(QMetaType::QString)), l.quotaLetter});
+  }
+  insertRows(db_,
+             "insert into tmpcollegelist (fseq, fappno, fdegree, fwritten, fallotquota, fallotcoll, fallotcatcode, "
+             "fround, fallotreserve)",
+             9, rows);
   const QStringList copied = candListCopiedColumns(isQuota042());
-  QStringList selected = copied;
-  selected[0] = "?";  // fdegree: the course, or its seat code for "042"
-  QStringList columns = copied;
+  QStringList columns = copied, selected;
+  selected << "t.fwritten";
+  for (int i = 1; i < copied.size(); ++i) selected << "c." + copied[i];
   columns << "fallotquota" << "fallotcoll" << "fallotcatcode" << "fmoduser" << "fmoddate" << "ftype";
-  selected << "?" << "?" << "?" << "'AUTO'" << "now()" << "'A'";
-  QVariantList values{seatCourse};
-  values << (isQuota042() ? seat.reserve
-                          : (seat.reserve == QLatin1String("HK") ? QStringLiteral("371(J)")
-                                                                 : QStringLiteral("General Quota *")))
-         << college << seatCategory;
+  selected << "t.fallotquota" << "t.fallotcoll" << "t.fallotcatcode" << "'AUTO'" << "now()" << "'A'";
   if (isQuota042()) {
     columns << "fround" << "fallotreserve";
-    selected << "?" << "?";
-    values << in_.round << seat.quotaLetter;
+    selected << "t.fround" << "t.fallotreserve";
   }
-  values << a.appno << course;
-  runSql(db_,
-         "insert into entcandlist_new (" + columns.join(", ") + ") select " + selected.join(", ") +
-             " from entcandlist where fappno = ? and fdegree = ?",
-         values);
+  runSql(db_, "insert into entcandlist_new (" + columns.join(", ") + ") select " + selected.join(", ") +
+                  " from tmpcollegelist t join entcandlist c on c.fappno = t.fappno and c.fdegree = t.fdegree "
+                  "order by t.fseq");
+}
 
-  if (listed) {
-    runSql(db_,
-           "update entseatmatrix set fallotseats = fallotseats + 1, fpendseats = fpendseats - 1 "
-           "where fdegree = ? and fcollcode = ? and freserve = ? and fquota = 'P' "
-           "and instr(concat('*', fcatcode, '*'), concat('*', ?, '*')) > 0",
-           {seatCourse, college, seat.reserve, seatCategory});
-  } else if (isQuota042()) {
-    runSql(db_,
-           "update entseatmatrix set fallotseats = fallotseats + 1, fpendseats = fpendseats - 1 "
-           "where fdegree = ? and fcollcode = ? and freserve = ? and fcatcode = ? and fquota = ?",
-           {seatCourse, college, seat.reserve, seatCategory, seat.quotaLetter});
-  } else {
-    runSql(db_,
-           "update entseatmatrix set fallotseats = fallotseats + 1, fpendseats = fpendseats - 1 "
-           "where fdegree = ? and fcollcode = ? and freserve = ? and fcatcode = ?",
-           {course, college, seat.reserve, seatCategory});
+// The counters: the seats moved per key, by one joined update; the keys of
+// listed rows (a row may name several of them) one by one.
+void CollegeAllotment::writeMoves() {
+  if (moves_.empty()) return;
+  // Keys that the database takes for the same (case, trailing blanks) join
+  // the same rows: one line each, or the joined update would count them once.
+  std::vector<QVariantList> rows;
+  QHash<QString, int> lineOf;
+  for (const Move& m : moves_) {
+    if (m.listed) {
+      runSql(db_,
+             "update entseatmatrix set fallotseats = fallotseats + ?, fpendseats = fpendseats - ? "
+             "where fdegree = ? and fcollcode = ? and freserve = ? and fquota = 'P' "
+             "and instr(concat('*', fcatcode, '*'), concat('*', ?, '*')) > 0",
+             {m.count, m.count, m.course, m.college, m.reserve, m.catcode});
+      continue;
+    }
+    const QString folded = QStringList{foldKey(m.course), foldKey(m.college), foldKey(m.reserve),
+                                       foldKey(m.catcode), foldKey(m.quota)}
+                               .join(QChar(0x1f));
+    auto line = lineOf.find(folded);
+    if (line == lineOf.end()) {
+      lineOf.insert(folded, int(rows.size()));
+      rows.push_back({m.course, m.college, m.reserve, m.catcode, m.quota, m.count});
+    } else {
+      rows[*line][5] = rows[*line][5].toInt() + m.count;
+    }
   }
+  if (rows.empty()) return;
+  runSql(db_, "drop temporary table if exists tmpcollegemoves");
+  runSql(db_,
+         "create temporary table tmpcollegemoves (fcount int not null) "
+         "select fdegree, fcollcode, freserve, fcatcode, fquota from entseatmatrix where 1 = 0");
+  insertRows(db_, "insert into tmpcollegemoves (fdegree, fcollcode, freserve, fcatcode, fquota, fcount)", 6, rows);
+  runSql(db_, QStringLiteral("update entseatmatrix m join tmpcollegemoves t on m.fdegree = t.fdegree "
+                             "and m.fcollcode = t.fcollcode and m.freserve = t.freserve "
+                             "and m.fcatcode = t.fcatcode%1 "
+                             "set m.fallotseats = m.fallotseats + t.fcount, m.fpendseats = m.fpendseats - t.fcount")
+                  .arg(isQuota042() ? QStringLiteral(" and m.fquota = t.fquota") : QString()));
 }
 
 }  // namespace zemra::pg_admission

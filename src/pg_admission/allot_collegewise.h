@@ -8,10 +8,22 @@
 // quota, reserve class decides) and "042" (seats of the course's seat code,
 // quota "N" before "P", other-university codes, only paid allotments keep an
 // applicant out, cancelled options left out, the round stored).
-// Statements run one by one; a failing one throws shell::SqlFailure.
+//
+// Speed: the pairs and each pair's merit list are read by one statement each;
+// the seat matrix, the category order and the allotments held are read once
+// and the seat search and the counters work in memory, comparing codes as the
+// database does (case and trailing blanks do not count). The rows listed and
+// the counters moved are written at the end by a few set-based statements, in
+// the order the applicants were allotted. Reset All, the allotment and its
+// writes are one transaction: a run that fails leaves the tables as they were
+// before it. A failing statement throws shell::SqlFailure.
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace zemra::pg_admission {
 
@@ -35,18 +47,62 @@ class CollegeAllotment {
   struct Applicant {
     QString appno, rank, hk, category, splcat, univ;
   };
-  struct Seat {
-    QString catcode, reserve, quotaLetter, listedCategory;
+  // One seat row, with the forms its codes are compared in.
+  struct SeatRow {
+    QString catcode, reserve;
+    QString kCat, kReserve, kQuota;  // folded: case and trailing blanks do not count
+    QString uCat;                    // upper case, for the search within texts
+    bool catNull = false, reserveNull = false;
+    std::optional<int> pending, allotted;
   };
+  // A seat row as the search offers it, in the search's order.
+  struct Candidate {
+    int row;
+    QString listedCategory;  // quota "P": the category of the list this candidate stands for
+  };
+  struct PairSeats {
+    std::vector<int> rows;
+    std::vector<Candidate> plain, listed;  // plain: "048" every row, "042" quota "N"; listed: "042" quota "P"
+  };
+  // An applicant's allotment, to be written as a row of entcandlist_new.
+  struct Listing {
+    QString appno, course, writtenCourse, college, category;
+    QVariant quotaText, quotaLetter;
+  };
+  // One relative counter update of the seat rows.
+  struct Move {
+    QString course, college, reserve, catcode, quota;
+    bool listed = false;
+    int count = 0;
+  };
+
   void reset();
+  void loadSeats();
+  void loadHeld();
+  PairSeats& seatsOf(const QString& seatCourse, const QString& college);
+  bool fits(const SeatRow& r, const Applicant& a, const QString& kCategory, const QString& uSplcat) const;
   void allotApplicant(const QString& course, const QString& college, const Applicant& a);
-  bool findSeat048(const QString& course, const QString& college, const Applicant& a, Seat& out);
-  bool findSeat042(const QString& seatCourse, const QString& college, const Applicant& a, Seat& out);
+  void writeListings();
+  void writeMoves();
   bool isQuota042() const { return in_.scheme == CollegeAllotmentInput::Scheme::Quota042; }
 
   QSqlDatabase db_;
   CollegeAllotmentInput in_;
   std::function<void(const QString&)> caption_;
+
+  std::vector<SeatRow> seats_;
+  QHash<QString, std::vector<int>> seatRowsByPair_;  // folded course "|" college
+  struct Category {
+    QString code, folded, upper;
+    std::optional<int> order;
+  };
+  std::vector<Category> categories_;
+  QHash<QString, int> categoryByFold_;
+  QHash<QString, PairSeats> pairSeats_;
+  QHash<QString, bool> held_;  // folded application number "|" course: held (paid for "042")
+  std::vector<Listing> listings_;
+  std::vector<Move> moves_;
+  QHash<QString, int> moveByKey_;
 };
 
 // The columns of entcandlist_new copied from the merit list, in their order
