@@ -301,6 +301,20 @@ TEST_F(IntakeAllotTest, ResetAllRestoresTheRangesCountersAndRemovesTheirAutomati
             "C1|1|1; C2|0|0");
 }
 
+// Reset All and the allotment succeed or fail together: a run that fails
+// after the reset leaves the counters and the listed rows as they were.
+TEST_F(IntakeAllotTest, ARunThatFailsLeavesTheCountersAndListedRowsAsTheyWere) {
+  categories();
+  seat(Seat{.college = "C1", .total = 2, .pending = 0});
+  db_->exec("update entseatmatrix set fallotseats = 2");
+  insert("entcandlist_new", {{"fdegree", "MA"}, {"fappno", "OLD1"}, {"fallotcoll", "C1"}, {"ftype", "A"}});
+  meritApplicant(MeritRow{.appno = "A1"}, {"C1"});
+  db_->exec("drop table entoptdeg");
+  EXPECT_THROW(allot(true), shell::SqlFailure);
+  EXPECT_EQ(rowsText("select fallotseats, fpendseats from entseatmatrix"), "2|0");
+  EXPECT_EQ(rowsText("select fappno from entcandlist_new"), "OLD1");
+}
+
 TEST_F(IntakeAllotTest, TheWindowRunsTheAllotmentAndWarnsWhenNoPairIsOpted) {
   showMain();
   categories();
