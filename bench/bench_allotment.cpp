@@ -15,10 +15,12 @@
 // with Reset All; --reference runs the statement-by-statement college-wise
 // allotment on the same case first.
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <cstdio>
 
@@ -76,9 +78,29 @@ int benchCollegeWise(const QSqlDatabase& db, bool quota, const QList<int>& sizes
   in.firstCourse = in.firstCollege = "0";
   in.lastCourse = in.lastCollege = "ZZZZZ";
   in.resetAll = true;
+  // What the run left: counts, and a digest of every listed row in the order
+  // written (all columns but the insertion time and number) and of every
+  // seat row, so that runs leaving the same rows print the same digest.
   const auto left = [&db] {
-    return QStringLiteral("listed %1, pending seats %2")
-        .arg(scalar(db, "select count(*) from entcandlist_new"), scalar(db, "select sum(fpendseats) from entseatmatrix"));
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    QStringList columns = pg_admission::candListCopiedColumns(true);
+    columns << "fallotquota" << "fallotcoll" << "fallotcatcode" << "fmoduser" << "ftype" << "fround"
+            << "fallotreserve";
+    for (const QString& sql :
+         {"select " + columns.join(", ") + " from entcandlist_new order by fallotno",
+          QStringLiteral("select fdegree, fcollcode, fcatcode, freserve, fquota, ftotseats, fallotseats, "
+                         "fpendseats, fcanseats from entseatmatrix "
+                         "order by fdegree, fcollcode, fcatcode, freserve, fquota")}) {
+      QSqlQuery q(db);
+      q.setForwardOnly(true);
+      if (!q.exec(sql)) return QStringLiteral("(cannot read: %1)").arg(q.lastError().text());
+      while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+          digest.addData((q.value(i).isNull() ? QStringLiteral("\\N") : q.value(i).toString()).toUtf8() + '|');
+    }
+    return QStringLiteral("listed %1, pending seats %2, rows digest %3")
+        .arg(scalar(db, "select count(*) from entcandlist_new"), scalar(db, "select sum(fpendseats) from entseatmatrix"),
+             QString::fromLatin1(digest.result().toHex().left(12)));
   };
   for (int n : sizes) {
     tools::CollegeCasePlan plan;
