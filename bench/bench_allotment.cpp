@@ -119,7 +119,8 @@ int benchCollegeWise(const QSqlDatabase& db, bool quota, const QList<int>& sizes
         clock.start();
         test::ReferenceCollegeAllotment run(db, in, [](const QString&) {});
         run.run();
-        std::printf("  reference: %.1f s; %s\n", clock.elapsed() / 1000.0, qPrintable(left()));
+        const double seconds = clock.elapsed() / 1000.0;
+        std::printf("  reference: %.1f s; %s\n", seconds, qPrintable(left()));
         std::fflush(stdout);
         tools::generateCollegeCase(db, plan);
       }
@@ -127,7 +128,8 @@ int benchCollegeWise(const QSqlDatabase& db, bool quota, const QList<int>& sizes
       clock.start();
       pg_admission::CollegeAllotment run(db, in, [](const QString&) {});
       run.run();
-      std::printf("  program:   %.1f s; %s\n", clock.elapsed() / 1000.0, qPrintable(left()));
+      const double seconds = clock.elapsed() / 1000.0;
+      std::printf("  program:   %.1f s; %s\n", seconds, qPrintable(left()));
     } catch (const std::exception& e) {
       std::printf("  failed: %s\n", e.what());
       return 1;
