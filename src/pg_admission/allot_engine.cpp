@@ -55,6 +55,15 @@ void fillAppList(const QSqlDatabase& db, const QSet<QString>& apps) {
   insertRows(db, "insert ignore into tmpallotapps (fappno)", 1, rows);
 }
 
+// The undo sweep's work table, made again; in the character set of the
+// tables it is joined with, so that its key serves the joins.
+void makeSweepTable(const QSqlDatabase& db) {
+  runSql(db, "drop table if exists tmpentsa");
+  runSql(db,
+         "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB "
+         "default charset=utf8mb4");
+}
+
 }  // namespace
 
 QString foldKey(const QString& s) {
@@ -433,8 +442,7 @@ void AllotmentRun::writeBack(bool unlessRecent) {
   lastWrite_ = clock.elapsed();
   // The work table of the last undo sweep, made again as the sweep makes it.
   if (sweepDirty_) {
-    runSql(db_, "drop table if exists tmpentsa");
-    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    makeSweepTable(db_);
     std::vector<QVariantList> rows;
     for (const auto& [course, rank] : sweepRanks_) rows.push_back({course, rank});
     insertRows(db_, "insert into tmpentsa (fdegree, frank)", 2, rows);
@@ -609,8 +617,7 @@ void AllotmentRun::undoSweep() {
   if (v_.undoRows || v_.undoBasis) {
     // On the database: what memory holds is written back first.
     writeBack();
-    runSql(db_, "drop table if exists tmpentsa");
-    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    makeSweepTable(db_);
     if (v_.undoBasis) {
       const auto [basis, basisValues] = v_.undoBasis(*this);
       runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);

@@ -67,10 +67,14 @@ QString optionRoundEligible(const QString& optionRound, bool noOtherRound) {
   return sql;
 }
 
+// The eligible set's work table, in the character set of the applicant
+// tables: in another one its key could not serve the joins with them (the
+// Reset's update read the whole table once per applicant).
 void createEligibleTable(AllotmentRun& run) {
   runSql(run.db(), "drop table if exists tmpentelig");
   runSql(run.db(),
-         "create table tmpentelig (fappno varchar(20), fquota varchar(50), key (fappno)) engine=InnoDB");
+         "create table tmpentelig (fappno varchar(20), fquota varchar(50), key (fappno)) engine=InnoDB "
+         "default charset=utf8mb4");
 }
 
 void eligibleSsDi(AllotmentRun& run, bool ssTakeOtherRounds) {
