@@ -92,10 +92,7 @@ bool roundIsWholeEntry(const QString& round, const char* list) {
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
 }
 
-int SeatMatrix::version(const QString& courseCollegeKey) const {
-  const auto g = groupOf_.constFind(courseCollegeKey);
-  return g == groupOf_.constEnd() ? -1 : versions_[*g];
-}
+int SeatMatrix::groupOf(const QString& courseCollegeKey) const { return groupOf_.value(courseCollegeKey, -1); }
 
 QString seatCourseCollegeKey(const QString& course, const QString& college) {
   return foldKey(seatCode(course)) + '|' + foldKey(college);
@@ -114,8 +111,9 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   byCourseCollege_.clear();
   byKey_.clear();
   groupOf_.clear();
-  versions_.clear();
+  openings_.clear();
   delta_.clear();
+  cancelled_.clear();
   QString sql = QStringLiteral(
                     "select m.fdegree, m.fcollcode, m.fcatcode, m.freserve, m.fquota, m.funiv, m.fdeleted, "
                     "m.fpendseats, m.fallotseats, c.fcategory, c.forder "
@@ -144,6 +142,7 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     r.kReserve = foldKey(r.reserve);
     r.kQuota = foldKey(r.quota);
     r.kUniv = foldKey(r.univ);
+    r.upperCat = r.catcode.toUpper();
     r.isDeleted = foldKey(r.deleted) == QLatin1String("T");
     rows_.push_back(r);
   }
@@ -153,8 +152,8 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     const QString cc = seatCourseCollegeKey(r.degree, r.college);
     auto g = groupOf_.constFind(cc);
     if (g == groupOf_.constEnd()) {
-      g = groupOf_.insert(cc, int(versions_.size()));
-      versions_.push_back(0);
+      g = groupOf_.insert(cc, int(openings_.size()));
+      openings_.push_back(0);
     }
     rows_[i].group = *g;
     if (r.hasCategory) byCourseCollege_[cc].push_back(i);
@@ -173,29 +172,48 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     });
 }
 
-const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
+SeatMatrix::Prepared SeatMatrix::prepare(const SeatAsk& ask, const std::vector<SeatTry>& tries) const {
+  Prepared p;
   const auto it = byCourseCollege_.constFind(
       ask.courseCollegeKey.isEmpty() ? seatCourseCollegeKey(ask.course, ask.college) : ask.courseCollegeKey);
-  if (it == byCourseCollege_.constEnd()) return nullptr;
-  const QString category = foldKey(ask.category);
-  const QString quota = t.quota ? foldKey(*t.quota) : QString();
-  const QString splcat = ask.splcat ? ask.splcat->toUpper() : QString();
-  const QString univ = foldKey(ask.univ);
-  const bool hk = ask.reserveClass == QLatin1String("HK");
-  for (int i : *it) {
+  if (it != byCourseCollege_.constEnd()) p.rows = &*it;
+  p.category = foldKey(ask.category);
+  p.splcatGiven = ask.splcat.has_value();
+  if (ask.splcat) p.splcat = ask.splcat->toUpper();
+  p.univ = foldKey(ask.univ);
+  p.hk = ask.reserveClass == QLatin1String("HK");
+  for (const SeatTry& t : tries) p.tries.push_back({t, t.quota ? foldKey(*t.quota) : QString()});
+  return p;
+}
+
+const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
+  const Prepared p = prepare(ask, {});
+  return search(p, t, t.quota ? foldKey(*t.quota) : QString());
+}
+
+const SeatRow* SeatMatrix::search(const Prepared& ask) const {
+  for (const auto& [t, quota] : ask.tries)
+    if (const SeatRow* s = search(ask, t, quota)) return s;
+  return nullptr;
+}
+
+const SeatRow* SeatMatrix::search(const Prepared& ask, const SeatTry& t, const QString& quota) const {
+  if (!ask.rows) return nullptr;
+  const bool gm = ask.category == QLatin1String("GM");
+  for (int i : *ask.rows) {
     const SeatRow& r = rows_[i];
     if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && r.isDeleted)) continue;
-    if (r.kUniv != univ) continue;
+    if (r.kUniv != ask.univ) continue;
     if (t.quota && r.kQuota != quota) continue;
     const QString& reserve = r.kReserve;
-    if (!(reserve == QLatin1String("NHK") || (hk && reserve == QLatin1String("HK")))) continue;
+    if (!(reserve == QLatin1String("NHK") || (ask.hk && reserve == QLatin1String("HK")))) continue;
     const QString& cat = r.kCat;
     switch (t.form) {
       case CategoryForm::Own:
-        if (!(cat == category || (category != QLatin1String("GM") && cat == QLatin1String("GM")))) continue;
+        if (!(cat == ask.category || (!gm && cat == QLatin1String("GM")))) continue;
         break;
       case CategoryForm::Special:
-        if (!ask.splcat || !splcat.contains(r.catcode.toUpper())) continue;
+        if (!ask.splcatGiven || !ask.splcat.contains(r.upperCat)) continue;
         break;
       case CategoryForm::Any:
         break;
@@ -210,8 +228,11 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
   for (int i : byKey_.value(k)) {
     SeatRow& r = rows_[i];
     if (r.allotted) *r.allotted += delta;
-    if (r.pending) *r.pending -= delta;
-    ++versions_[r.group];
+    if (r.pending) {
+      const bool had = *r.pending > 0;
+      *r.pending -= delta;
+      if (!had && *r.pending > 0) ++openings_[r.group];
+    }
   }
   auto it = delta_.find(k);
   if (it == delta_.end()) it = delta_.insert(k, {key, 0});
@@ -221,8 +242,8 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
 void SeatMatrix::cancel(const SeatKey& key) {
   const QString k = key.folded();
   for (int i : byKey_.value(k)) {
-    if (rows_[i].pending) *rows_[i].pending += 1;
-    ++versions_[rows_[i].group];
+    SeatRow& r = rows_[i];
+    if (r.pending && ++*r.pending == 1) ++openings_[r.group];
   }
   auto it = cancelled_.find(k);
   if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
@@ -413,33 +434,35 @@ SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
   return {seatCode(s.course), s.college, s.reserve, s.catcode, s.quota, in_.univ};
 }
 
-std::optional<SeatRow> AllotmentRun::searchSeat(const OptionRow& row) const {
-  // The answer stands while no counter of the course and college has moved.
-  const int version = seats_.version(row.seatKey);
-  if (version < 0) return std::nullopt;
-  if (row.searchedAt != version) {
-    const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
-    row.searchedRow = -1;
-    for (const SeatTry& t : v_.seatTries(*this, row))
-      if (const SeatRow* s = seats_.search(ask, t)) {
-        row.searchedRow = seats_.indexOf(s);
-        break;
-      }
-    row.searchedAt = version;
-  }
-  if (row.searchedRow < 0) return std::nullopt;
-  return seats_.row(row.searchedRow);
+SeatMatrix::Prepared AllotmentRun::prepareSearch(const OptionRow& row) const {
+  return seats_.prepare({row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey},
+                        v_.seatTries(*this, row));
+}
+
+const SeatRow* AllotmentRun::searchSeat(const OptionRow& row) const { return seats_.search(prepareSearch(row)); }
+
+int AllotmentRun::seatOf(const Slot& slot) {
+  if (slot.ask < 0) return -1;
+  Answer& a = answers_[slot.ask];
+  if (a.group < 0) return -1;
+  // The answer stands until a seat row of the course and college has pending
+  // seats again; a row found stands while it still has pending seats.
+  const int at = seats_.openings(a.group);
+  if (a.at == at && (a.row < 0 || seats_.row(a.row).pending.value_or(0) > 0)) return a.row;
+  a.row = seats_.indexOf(seats_.search(a.search));
+  a.at = at;
+  return a.row;
+}
+
+bool offeredAbovePreference(const AllotmentRun&, const OptionRow& row, const ApplicantState& applicant) {
+  return applicant.priority.value_or(0) > (row.preference.isNull() ? 0 : row.preference.toInt());
 }
 
 bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, const QString& college) const {
   return paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
 }
 
-void AllotmentRun::writeBack(bool unlessRecent) {
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
-  if (unlessRecent && clock.elapsed() - lastWrite_ < 1000) return;
-  lastWrite_ = clock.elapsed();
+void AllotmentRun::writeBack() {
   // The work table of the last undo sweep, made again as the sweep makes it.
   if (sweepDirty_) {
     makeSweepTable(db_);
@@ -481,8 +504,20 @@ void AllotmentRun::writeBack(bool unlessRecent) {
 
 void AllotmentRun::loadPassState() {
   // Option rows, read once: what changes between passes is only which of
-  // them the applicants' preference numbers still offer.
+  // them the applicants' preference numbers still offer. The texts that
+  // repeat from row to row are held once.
   optionRows_.clear();
+  answers_.clear();
+  QSet<QString> texts;
+  const auto shared = [&texts](const QString& t) { return *texts.insert(t); };
+  const auto sharedOpt = [&shared](const QVariant& v) {
+    return v.isNull() ? std::optional<QString>() : std::optional<QString>(shared(v.toString()));
+  };
+  QHash<QString, int> asks, applicants;
+  QString askKey;
+  CourseRows* rows = nullptr;
+  QString courseText;
+  int applicant = -1;
   {
     const auto [sql, values] = v_.optionRows(*this);
     QSqlQuery q = runSql(db_, sql, values);
@@ -491,21 +526,29 @@ void AllotmentRun::loadPassState() {
               iColl = rec.indexOf("fcollcode"), iPref = rec.indexOf("fpriority"), iCat = rec.indexOf("fcategory"),
               iHk = rec.indexOf("fhk"), iQuota = rec.indexOf("fquota"), iSpl = rec.indexOf("fsplcat"),
               iNew = rec.indexOf("fnewquota"), iUniv = rec.indexOf("funiv");
+    OptionRow last;
     while (q.next()) {
       OptionRow r;
-      r.appno = q.value(iApp).toString();
-      r.course = q.value(iDeg).toString();
+      const QString appno = q.value(iApp).toString();
+      if (!last.appno.isNull() && appno == last.appno) {
+        r.appno = last.appno;
+        r.appKey = last.appKey;
+      } else {
+        r.appno = appno;
+        r.appKey = foldKey(appno);
+        applicant = *applicants.insert(r.appKey, applicants.value(r.appKey, int(applicants.size())));
+      }
+      r.course = shared(q.value(iDeg).toString());
       r.rank = q.value(iRank);
-      r.college = q.value(iColl).toString();
+      r.college = shared(q.value(iColl).toString());
       r.preference = q.value(iPref);
-      r.category = q.value(iCat).toString();
-      r.hk = q.value(iHk).toString();
-      r.quotas = optText(q.value(iQuota));
-      r.splcat = optText(q.value(iSpl));
-      if (iNew >= 0) r.optionRound = q.value(iNew).toString();
-      if (iUniv >= 0) r.univ = q.value(iUniv).toString();
-      r.appKey = foldKey(r.appno);
-      r.seatKey = seatCourseCollegeKey(r.course, r.college);
+      r.category = shared(q.value(iCat).toString());
+      r.hk = shared(q.value(iHk).toString());
+      r.quotas = sharedOpt(q.value(iQuota));
+      r.splcat = sharedOpt(q.value(iSpl));
+      if (iNew >= 0) r.optionRound = shared(q.value(iNew).toString());
+      if (iUniv >= 0) r.univ = shared(q.value(iUniv).toString());
+      r.seatKey = shared(seatCourseCollegeKey(r.course, r.college));
       // An option without a preference number cannot be ordered against the
       // one held: the run stops before it changes anything.
       if (r.preference.isNull())
@@ -513,9 +556,33 @@ void AllotmentRun::loadPassState() {
                                             "college %3")
                                  .arg(r.appno, r.course, r.college),
                              QStringLiteral("94"));
-      optionRows_[foldKey(r.course)].push_back(std::move(r));
+      if (!rows || r.course != courseText) {
+        courseText = r.course;
+        rows = &optionRows_[foldKey(r.course)];
+      }
+      // Rows that ask the seat search the same question share its answer.
+      askKey.resize(0);
+      for (const QString* t : {&r.seatKey, &r.course, &r.college, &r.hk, &r.category, &r.optionRound, &r.univ})
+        askKey.append(*t).append(QChar(0x1f));
+      for (const std::optional<QString>* t : {&r.quotas, &r.splcat})
+        askKey.append(*t ? QLatin1Char('=') + **t : QStringLiteral("-")).append(QChar(0x1f));
+      auto ask = asks.constFind(askKey);
+      if (ask == asks.constEnd()) {
+        ask = asks.insert(askKey, int(answers_.size()));
+        answers_.emplace_back();
+      }
+      rows->compact.push_back({-1, r.preference.toInt(), applicant, *ask});
+      last.appno = r.appno;
+      last.appKey = r.appKey;
+      rows->rows.push_back(std::move(r));
     }
   }
+  // The rows stay where they are from here on: each answer keeps a row that asks it.
+  for (CourseRows& c : optionRows_)
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      Answer& a = answers_[c.compact[i].ask];
+      if (!a.asker) a.asker = &c.rows[i];
+    }
 }
 
 AllotmentRun::Outcome AllotmentRun::run() {
@@ -536,10 +603,19 @@ AllotmentRun::Outcome AllotmentRun::run() {
       applicants_.insert(key, int(applicantRows_.size()));
       applicantRows_.push_back({optInt(q.value(1)), optText(q.value(2)), false});
     }
-    for (auto& rows : optionRows_)
-      for (OptionRow& r : rows) r.who = applicants_.value(r.appKey, -1);
+    for (CourseRows& c : optionRows_)
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        c.compact[i].who = c.rows[i].who = applicants_.value(c.rows[i].appKey, -1);
   }
   seats_.load(db_, "entseatmatrix", in_.univ);
+  for (Answer& a : answers_) {
+    a.group = seats_.groupOf(a.asker->seatKey);
+    a.search = prepareSearch(*a.asker);
+  }
+  {
+    const auto test = v_.offered.target<bool (*)(const AllotmentRun&, const OptionRow&, const ApplicantState&)>();
+    byPreference_ = test && *test == &offeredAbovePreference;
+  }
   {
     const auto [scope, values] = v_.allotScope(*this);
     allots_.load(db_, "entseatallot", scope, values);
@@ -587,18 +663,22 @@ AllotmentRun::Outcome AllotmentRun::run() {
 
 bool AllotmentRun::runPass() {
   caption("Checking for selected degree range..." + QString::number(pass_));
-  const auto [sql, values] = v_.degreeList(*this);
-  QSqlQuery q = runSql(db_, sql, values);
-  QStringList courses;
-  while (q.next()) courses << q.value(0).toString();
-  if (courses.isEmpty()) return false;
-  static const std::vector<OptionRow> none;
-  for (const QString& course : courses) {
-    caption("Processing..." + course + ", " + QString::number(pass_));
-    const auto it = optionRows_.constFind(foldKey(course));
-    allotCourse(course, it == optionRows_.constEnd() ? none : *it);
+  // The degree list, read at the first pass of a phase: within a phase the
+  // run changes nothing it reads (the locks, the courses, the ranks and the
+  // applicants there are), so every pass of the phase would read the same.
+  if (pass_ == 1) {
+    const auto [sql, values] = v_.degreeList(*this);
+    QSqlQuery q = runSql(db_, sql, values);
+    courses_.clear();
+    while (q.next()) courses_ << q.value(0).toString();
   }
-  writeBack(true);
+  if (courses_.isEmpty()) return false;
+  CourseRows none;
+  for (const QString& course : std::as_const(courses_)) {
+    caption("Processing..." + course + ", " + QString::number(pass_));
+    const auto it = optionRows_.find(foldKey(course));
+    allotCourse(course, it == optionRows_.end() ? none : *it);
+  }
   return true;
 }
 
@@ -706,28 +786,50 @@ void AllotmentRun::undoSweep() {
   }
 }
 
-void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRow>& all) {
-  std::vector<const OptionRow*> rows;
-  rows.reserve(all.size());
-  static const ApplicantState nobody;
-  for (const OptionRow& r : all) {
-    const ApplicantState* a = applicantAt(r.who);
-    if (v_.offered(*this, r, a ? *a : nobody)) rows.push_back(&r);
+void AllotmentRun::allotCourse(const QString& course, CourseRows& c) {
+  // The rows offered at the start of the course.
+  std::vector<int>& offered = offered_;
+  offered.clear();
+  const int all = int(c.compact.size());
+  if (byPreference_) {
+    for (int i = 0; i < all; ++i) {
+      const Slot& s = c.compact[i];
+      if ((s.who < 0 ? 0 : applicantRows_[s.who].priority.value_or(0)) > s.preference) offered.push_back(i);
+    }
+  } else {
+    static const ApplicantState nobody;
+    for (int i = 0; i < all; ++i) {
+      const ApplicantState* a = applicantAt(c.compact[i].who);
+      if (v_.offered(*this, c.rows[i], a ? *a : nobody)) offered.push_back(i);
+    }
   }
-  const QString count = QString::number(rows.size());
-  const QString head = "Processing..." + QString::number(pass_) + ", " + course + ", ";
-  FoundSeat best;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const OptionRow& r = *rows[i];
-    if (i > 0 && rows[i - 1]->appKey != r.appKey) best = FoundSeat{};
-    if (!rowCaptionDue_ || rowCaptionDue_()) caption(head + r.appno + ", " + count + ", " + r.rank.toString());
-    if (const auto seat = searchSeat(r))
-      best = {true, r.appno, course, r.college, seat->catcode, seat->reserve, seat->quota, r.preference, r.rank};
-    const bool sameNext = i + 1 < rows.size() && rows[i + 1]->appKey == r.appKey;
-    if (sameNext || !best.found) continue;
-    if (v_.currentAllotmentCheck(*this, best)) v_.commit(*this, best);
+  const int n = int(offered.size());
+  QString head, count;  // of the progress text, made when the first is due
+  int best = -1, bestSeat = -1;  // the applicant's last row with a seat found, and the seat row
+  for (int k = 0; k < n; ++k) {
+    const Slot& s = c.compact[offered[k]];
+    if (k > 0 && c.compact[offered[k - 1]].applicant != s.applicant) best = -1;
+    if (!rowCaptionDue_ || ((++rowTick_ & 63) == 0 && rowCaptionDue_())) {
+      if (head.isNull()) {
+        head = "Processing..." + QString::number(pass_) + ", " + course + ", ";
+        count = QString::number(n);
+      }
+      const OptionRow& r = c.rows[offered[k]];
+      caption(head + r.appno + ", " + count + ", " + r.rank.toString());
+    }
+    if (const int seat = seatOf(s); seat >= 0) {
+      best = offered[k];
+      bestSeat = seat;
+    }
+    if (best < 0 || (k + 1 < n && c.compact[offered[k + 1]].applicant == s.applicant)) continue;
+    // The applicant's end with a seat found.
+    const OptionRow& r = c.rows[best];
+    const SeatRow& seat = seats_.row(bestSeat);
+    const FoundSeat found{true,         r.appno,      course,       r.college, seat.catcode,
+                          seat.reserve, seat.quota, r.preference, r.rank};
+    if (v_.currentAllotmentCheck(*this, found)) v_.commit(*this, found);
     caption(QString());
-    best = FoundSeat{};
+    best = -1;
   }
 }
 

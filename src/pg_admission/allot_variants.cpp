@@ -214,9 +214,7 @@ AllotmentVariant optionRoundVariant() {
             {run.input().firstCourse, run.input().lastCourse, run.input().univ}};
   };
   v.applicants = [](const AllotmentRun& run) -> Query { return {"funiv = ?", {run.input().univ}}; };
-  v.offered = [](const AllotmentRun&, const OptionRow& row, const ApplicantState& a) {
-    return a.priority.value_or(0) > (row.preference.isNull() ? 0 : row.preference.toInt());
-  };
+  v.offered = &offeredAbovePreference;
 
   v.seatTries = [](const AllotmentRun& run, const OptionRow& row) { return quotaTries(run, row, true); };
 
