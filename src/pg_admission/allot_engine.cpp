@@ -1,9 +1,11 @@
 #include "pg_admission/allot_engine.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <QElapsedTimer>
+#include <memory>
 
 #include "pg_admission/allot_common.h"
 #include "shell/sql_error.h"
@@ -54,6 +56,20 @@ void fillAppList(const QSqlDatabase& db, const QSet<QString>& apps) {
   for (const QString& a : apps) rows.push_back({a});
   insertRows(db, "insert ignore into tmpallotapps (fappno)", 1, rows);
 }
+
+// Whether a value's text, compared as the database compares codes (case and
+// trailing blanks do not count), is the folded code given.
+bool codeIs(const QVariant& v, const QString& folded) {
+  const QString t = v.toString();
+  return t == folded || foldKey(t) == folded;
+}
+// Whether a value's text is empty or blank.
+bool isBlank(const QVariant& v) {
+  if (v.isNull()) return true;
+  const QString t = v.toString();
+  return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+bool roundIs(const QVariant& v, int round) { return !v.isNull() && v.toInt() == round; }
 
 // The undo sweep's work table, made again; in the character set of the
 // tables it is joined with, so that its key serves the joins.
@@ -223,9 +239,15 @@ const SeatRow* SeatMatrix::search(const Prepared& ask, const SeatTry& t, const Q
   return nullptr;
 }
 
+const std::vector<int>& SeatMatrix::rowsOfKey(const QString& folded) const {
+  static const std::vector<int> none;
+  const auto it = byKey_.constFind(folded);
+  return it == byKey_.constEnd() ? none : *it;
+}
+
 void SeatMatrix::move(const SeatKey& key, int delta) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k)) {
+  for (int i : rowsOfKey(k)) {
     SeatRow& r = rows_[i];
     if (r.allotted) *r.allotted += delta;
     if (r.pending) {
@@ -241,7 +263,7 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
 
 void SeatMatrix::cancel(const SeatKey& key) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k)) {
+  for (int i : rowsOfKey(k)) {
     SeatRow& r = rows_[i];
     if (r.pending && ++*r.pending == 1) ++openings_[r.group];
   }
@@ -296,6 +318,8 @@ void RowStore::load(const QSqlDatabase& db, const QString& table, const QString&
   scopeValues_ = values;
   byApp_.clear();
   touched_.clear();
+  lastRows_ = nullptr;
+  lastTouched_ = QString();
   QSqlQuery q = runSql(db, QStringLiteral("select * from %1 where %2").arg(table, scope), values);
   const QSqlRecord rec = q.record();
   columns_.clear();
@@ -333,8 +357,17 @@ void RowStore::set(Row& r, const char* name, const QVariant& v) {
 }
 
 RowStore::Rows* RowStore::rowsOf(const QString& appno) {
+  if (lastRows_ && appno == lastApp_) return lastRows_;
   auto it = byApp_.find(foldKey(appno));
-  return it == byApp_.end() ? nullptr : &*it;
+  if (it == byApp_.end()) return nullptr;
+  lastApp_ = appno;
+  return lastRows_ = &*it;
+}
+
+void RowStore::touch(const QString& appno) {
+  if (!lastTouched_.isNull() && appno == lastTouched_) return;
+  touched_.insert(foldKey(appno));
+  lastTouched_ = appno;
 }
 
 RowStore::Row& RowStore::insert(const QString& appno) {
@@ -342,10 +375,16 @@ RowStore::Row& RowStore::insert(const QString& appno) {
   r.isNew = true;
   r.v.resize(columns_.size());
   set(r, "fappno", appno);
+  if (clock_) set(r, "fallotdate", clock_());
   touch(appno);
-  Rows& rows = byApp_[foldKey(appno)];
-  rows.push_back(std::move(r));
-  return rows.back();
+  Rows* rows = rowsOf(appno);
+  if (!rows) {
+    // A new applicant: the places of the others' rows may move.
+    lastRows_ = nullptr;
+    rows = &byApp_[foldKey(appno)];
+  }
+  rows->push_back(std::move(r));
+  return rows->back();
 }
 
 int RowStore::removeIf(const QString& appno, const std::function<bool(const Row&)>& pred) {
@@ -396,6 +435,7 @@ void RowStore::writeBack(const QSqlDatabase& db, const QVariant& now) {
     }
   }
   touched_.clear();
+  lastTouched_ = QString();
   insertRows(db, QStringLiteral("insert into %1 (%2)").arg(table_, columns_.join(", ")), int(columns_.size()),
              rows);
 }
@@ -408,8 +448,11 @@ AllotmentRun::AllotmentRun(QSqlDatabase db, AllotmentVariant variant, AllotmentI
 }
 
 ApplicantState* AllotmentRun::applicant(const QString& appno) {
+  if (lastApplicantState_ && appno == lastApplicant_) return lastApplicantState_;
   const auto it = applicants_.constFind(foldKey(appno));
-  return it == applicants_.constEnd() ? nullptr : &applicantRows_[*it];
+  if (it == applicants_.constEnd()) return nullptr;
+  lastApplicant_ = appno;
+  return lastApplicantState_ = &applicantRows_[*it];
 }
 
 void AllotmentRun::setPriority(const QString& appno, const std::optional<int>& priority) {
@@ -449,7 +492,7 @@ int AllotmentRun::seatOf(const Slot& slot) {
   // seats again; a row found stands while it still has pending seats.
   const int at = seats_.openings(a.group);
   if (a.at == at && (a.row < 0 || seats_.row(a.row).pending.value_or(0) > 0)) return a.row;
-  a.row = seats_.indexOf(seats_.search(a.search));
+  a.row = seats_.indexOf(seats_.search(questions_[slot.ask].search));
   a.at = at;
   return a.row;
 }
@@ -459,7 +502,8 @@ bool offeredAbovePreference(const AllotmentRun&, const OptionRow& row, const App
 }
 
 bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, const QString& college) const {
-  return paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
+  return !paidElsewhere_.isEmpty() &&
+         paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
 }
 
 void AllotmentRun::writeBack() {
@@ -506,8 +550,10 @@ void AllotmentRun::loadPassState() {
   // Option rows, read once: what changes between passes is only which of
   // them the applicants' preference numbers still offer. The texts that
   // repeat from row to row are held once.
+  options_.clear();
   optionRows_.clear();
   answers_.clear();
+  questions_.clear();
   QSet<QString> texts;
   const auto shared = [&texts](const QString& t) { return *texts.insert(t); };
   const auto sharedOpt = [&shared](const QVariant& v) {
@@ -570,18 +616,19 @@ void AllotmentRun::loadPassState() {
       if (ask == asks.constEnd()) {
         ask = asks.insert(askKey, int(answers_.size()));
         answers_.emplace_back();
+        questions_.emplace_back();
       }
-      rows->compact.push_back({-1, r.preference.toInt(), applicant, *ask});
+      rows->compact.push_back({-1, r.preference.toInt(), applicant, *ask, int(options_.size())});
       last.appno = r.appno;
       last.appKey = r.appKey;
-      rows->rows.push_back(std::move(r));
+      options_.push_back(std::move(r));
     }
   }
   // The rows stay where they are from here on: each answer keeps a row that asks it.
-  for (CourseRows& c : optionRows_)
-    for (size_t i = 0; i < c.rows.size(); ++i) {
-      Answer& a = answers_[c.compact[i].ask];
-      if (!a.asker) a.asker = &c.rows[i];
+  for (const CourseRows& c : std::as_const(optionRows_))
+    for (const Slot& slot : c.compact) {
+      Question& q = questions_[slot.ask];
+      if (!q.asker) q.asker = &options_[slot.row];
     }
 }
 
@@ -597,6 +644,7 @@ AllotmentRun::Outcome AllotmentRun::run() {
     QSqlQuery q = runSql(db_, "select fappno, fpriority, fquota from entstudadm where " + cond, values);
     applicants_.clear();
     applicantRows_.clear();
+    lastApplicantState_ = nullptr;
     while (q.next()) {
       const QString key = foldKey(q.value(0).toString());
       if (applicants_.contains(key)) continue;
@@ -604,13 +652,15 @@ AllotmentRun::Outcome AllotmentRun::run() {
       applicantRows_.push_back({optInt(q.value(1)), optText(q.value(2)), false});
     }
     for (CourseRows& c : optionRows_)
-      for (size_t i = 0; i < c.rows.size(); ++i)
-        c.compact[i].who = c.rows[i].who = applicants_.value(c.rows[i].appKey, -1);
+      for (Slot& slot : c.compact) {
+        OptionRow& r = options_[slot.row];
+        slot.who = r.who = applicants_.value(r.appKey, -1);
+      }
   }
   seats_.load(db_, "entseatmatrix", in_.univ);
-  for (Answer& a : answers_) {
-    a.group = seats_.groupOf(a.asker->seatKey);
-    a.search = prepareSearch(*a.asker);
+  for (size_t i = 0; i < answers_.size(); ++i) {
+    answers_[i].group = seats_.groupOf(questions_[i].asker->seatKey);
+    questions_[i].search = prepareSearch(*questions_[i].asker);
   }
   {
     const auto test = v_.offered.target<bool (*)(const AllotmentRun&, const OptionRow&, const ApplicantState&)>();
@@ -623,6 +673,24 @@ AllotmentRun::Outcome AllotmentRun::run() {
   {
     const auto [scope, values] = v_.recordScope(*this);
     records_.load(db_, "entseatrecord", scope, values);
+  }
+  {
+    // An allotment takes the database's time of when it is made: the time
+    // the pass loop began and the time gone since, to the second.
+    QSqlQuery q = runSql(db_, "select now()");
+    const QDateTime start = q.next() ? q.value(0).toDateTime() : QDateTime();
+    if (start.isValid()) {
+      auto clock = std::make_shared<QElapsedTimer>();
+      clock->start();
+      auto last = std::make_shared<std::pair<qint64, QVariant>>(-1, QVariant());
+      const auto now = [start, clock, last] {
+        const qint64 second = clock->elapsed() / 1000;
+        if (second != last->first) *last = {second, QVariant(start.addSecs(second))};
+        return last->second;
+      };
+      allots_.setClock(now);
+      records_.setClock(now);
+    }
   }
   {
     QSqlQuery q = runSql(db_,
@@ -685,13 +753,21 @@ bool AllotmentRun::runPass() {
 void AllotmentRun::undoSweep() {
   const int round = in_.roundNumber();
   const QString univ = foldKey(in_.univ);
-  const auto ofRound = [&](const RowStore& store, const RowStore::Row& r) {
-    return foldKey(store.text(r, "funiv")) == univ && !store.isNull(r, "fallotround") &&
-           store.value(r, "fallotround").toInt() == round;
+  struct Columns {
+    int univ, round, status, course, rank, quota;
+  };
+  const auto columns = [](const RowStore& s) {
+    return Columns{s.col("funiv"), s.col("fallotround"), s.col("fseatstatus"),
+                   s.col("fdegree"), s.col("frank"),       s.col("fquota")};
+  };
+  const Columns rc = columns(records_), ac = columns(allots_);
+  const auto ofRound = [&](const RowStore& store, const Columns& c, const RowStore::Row& r) {
+    return codeIs(store.cell(r, c.univ), univ) && roundIs(store.cell(r, c.round), round);
   };
   struct Undo {
     QString appno, course, college, reserve, catcode, quota;
     int rank;
+    QString courseKey;
   };
   std::vector<Undo> rows;
   if (v_.undoRows || v_.undoBasis) {
@@ -721,18 +797,19 @@ void AllotmentRun::undoSweep() {
     QSqlQuery q = runSql(db_, sql, values);
     while (q.next())
       rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString(), q.value(5).toString(), 0});
+                      q.value(4).toString(), q.value(5).toString(), 0, QString()});
   } else {
     // tmpentsa: per course, the lowest rank among the round's history rows
     // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
     QHash<QString, int> saIndex;
     sweepRanks_.clear();
     records_.forEach([&](const QString&, RowStore::Row& r) {
-      const QString status = foldKey(records_.text(r, "fseatstatus"));
-      if (status.isEmpty() || !ofRound(records_, r)) return;
-      const QVariant rank = status.startsWith(QLatin1String("CHOICE 2 TO HIGHER")) ? QVariant(1)
-                                                                                   : records_.value(r, "frank");
-      const QString course = records_.text(r, "fdegree");
+      const QVariant& statusValue = records_.cell(r, rc.status);
+      if (isBlank(statusValue) || !ofRound(records_, rc, r)) return;
+      const QVariant rank = foldKey(statusValue.toString()).startsWith(QLatin1String("CHOICE 2 TO HIGHER"))
+                                ? QVariant(1)
+                                : records_.cell(r, rc.rank);
+      const QString course = records_.cell(r, rc.course).toString();
       const QString key = foldKey(course);
       auto it = saIndex.constFind(key);
       if (it == saIndex.constEnd()) {
@@ -751,18 +828,19 @@ void AllotmentRun::undoSweep() {
 
     // The round's allotments in those courses at or below that rank.
     allots_.forEach([&](const QString& appno, RowStore::Row& r) {
-      if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
-      const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
+      if (!ofRound(allots_, ac, r) || allots_.cell(r, ac.rank).isNull()) return;
+      const QString course = allots_.cell(r, ac.course).toString();
+      auto it = saIndex.constFind(course);
+      if (it == saIndex.constEnd()) it = saIndex.constFind(foldKey(course));
       if (it == saIndex.constEnd()) return;
       const QVariant& least = sweepRanks_[*it].second;
-      const int rank = allots_.value(r, "frank").toInt();
+      const int rank = allots_.cell(r, ac.rank).toInt();
       if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
-      rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
-                      allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
+      rows.push_back({appno, course, allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
+                      allots_.text(r, "fcatcode"), allots_.cell(r, ac.quota).toString(), rank, foldKey(course)});
     });
     std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
-      const QString ka = foldKey(a.course), kb = foldKey(b.course);
-      return ka != kb ? ka < kb : a.rank < b.rank;
+      return a.courseKey != b.courseKey ? a.courseKey < b.courseKey : a.rank < b.rank;
     });
   }
   const QString count = QString::number(rows.size());
@@ -770,18 +848,17 @@ void AllotmentRun::undoSweep() {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
     seats_.move(heldSeat({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}), -1);
     const QString quota = foldKey(u.quota);
-    for (RowStore* store : {&records_, &allots_})
-      store->removeIf(u.appno, [&](const RowStore::Row& r) {
-        return ofRound(*store, r) && (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
+    for (const auto& [store, c] : {std::pair{&records_, &rc}, std::pair{&allots_, &ac}})
+      store->removeIf(u.appno, [&, store = store, c = c](const RowStore::Row& r) {
+        return ofRound(*store, *c, r) && (v_.quotaFree || codeIs(store->cell(r, c->quota), quota));
       });
     v_.afterUndo(*this, u.appno, u.quota);
   }
   if (!rows.empty()) {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
-      return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty() &&
-             (v_.undoClearsEveryRound ||
-              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
+      return !isBlank(records_.cell(r, rc.status)) && codeIs(records_.cell(r, rc.univ), univ) &&
+             (v_.undoClearsEveryRound || roundIs(records_.cell(r, rc.round), round));
     });
   }
 }
@@ -800,7 +877,7 @@ void AllotmentRun::allotCourse(const QString& course, CourseRows& c) {
     static const ApplicantState nobody;
     for (int i = 0; i < all; ++i) {
       const ApplicantState* a = applicantAt(c.compact[i].who);
-      if (v_.offered(*this, c.rows[i], a ? *a : nobody)) offered.push_back(i);
+      if (v_.offered(*this, options_[c.compact[i].row], a ? *a : nobody)) offered.push_back(i);
     }
   }
   const int n = int(offered.size());
@@ -814,16 +891,16 @@ void AllotmentRun::allotCourse(const QString& course, CourseRows& c) {
         head = "Processing..." + QString::number(pass_) + ", " + course + ", ";
         count = QString::number(n);
       }
-      const OptionRow& r = c.rows[offered[k]];
+      const OptionRow& r = options_[s.row];
       caption(head + r.appno + ", " + count + ", " + r.rank.toString());
     }
     if (const int seat = seatOf(s); seat >= 0) {
-      best = offered[k];
+      best = s.row;
       bestSeat = seat;
     }
     if (best < 0 || (k + 1 < n && c.compact[offered[k + 1]].applicant == s.applicant)) continue;
     // The applicant's end with a seat found.
-    const OptionRow& r = c.rows[best];
+    const OptionRow& r = options_[best];
     const SeatRow& seat = seats_.row(bestSeat);
     const FoundSeat found{true,         r.appno,      course,       r.college, seat.catcode,
                           seat.reserve, seat.quota, r.preference, r.rank};

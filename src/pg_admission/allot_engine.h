@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -155,6 +156,7 @@ class SeatMatrix {
  private:
   void writeBack(const QSqlDatabase& db, QHash<QString, std::pair<SeatKey, int>>& changes, const char* set);
   const SeatRow* search(const Prepared& ask, const SeatTry& t, const QString& quota) const;
+  const std::vector<int>& rowsOfKey(const QString& folded) const;
   QString table_;
   std::vector<SeatRow> rows_;
   QHash<QString, std::vector<int>> byCourseCollege_;  // folded degree|college -> rows in search order
@@ -174,12 +176,17 @@ class RowStore {
  public:
   struct Row {
     std::vector<QVariant> v;
-    bool isNew = false;  // inserted by this run; fallotdate takes the time of its write-back
+    bool isNew = false;  // inserted by this run; a null fallotdate takes the time of its write-back
   };
   using Rows = std::vector<Row>;
   // `scope`: the condition (with bound values) selecting the rows in play.
   void load(const QSqlDatabase& db, const QString& table, const QString& scope, const QVariantList& values);
   int col(const char* name) const;  // index of a column, -1 when the table has none
+  // A row's value by the index of its column (null for -1).
+  const QVariant& cell(const Row& r, int col) const {
+    static const QVariant none;
+    return col < 0 ? none : r.v[col];
+  }
   QVariant value(const Row& r, const char* name) const;
   QString text(const Row& r, const char* name) const;
   bool isNull(const Row& r, const char* name) const;
@@ -188,8 +195,10 @@ class RowStore {
   // changing them through this pointer needs touch(appno).
   Rows* rowsOf(const QString& appno);
   const Rows* rowsOf(const QString& appno) const { return const_cast<RowStore*>(this)->rowsOf(appno); }
-  Row& insert(const QString& appno);  // a new row, every column null but fappno
-  void touch(const QString& appno) { touched_.insert(foldKey(appno)); }
+  Row& insert(const QString& appno);  // a new row, every column null but fappno (and fallotdate, with a clock)
+  // The time a new row's fallotdate takes when it is inserted.
+  void setClock(std::function<QVariant()> now) { clock_ = std::move(now); }
+  void touch(const QString& appno);
   // Removes the applicant's rows that meet `pred`; the number removed.
   int removeIf(const QString& appno, const std::function<bool(const Row&)>& pred);
   // Removes every row that meets `pred`.
@@ -207,6 +216,10 @@ class RowStore {
   mutable QHash<const char*, int> colByLiteral_;  // the names the code passes, by address
   QHash<QString, Rows> byApp_;  // folded fappno -> rows
   QSet<QString> touched_;
+  // The applicant asked for last (the steps ask for one applicant many times in a row).
+  QString lastApp_, lastTouched_;
+  Rows* lastRows_ = nullptr;
+  std::function<QVariant()> clock_;
 };
 
 // ---------------------------------------------------------------- option rows
@@ -432,21 +445,22 @@ class AllotmentRun {
  private:
   // What the pass loop reads of an option row, in a compact copy walked in
   // every pass: the applicant's state, the preference, the applicant (for
-  // where an applicant's rows end) and the seat search the row shares with
-  // the rows that ask the same (-1: its course and college have no seats).
+  // where an applicant's rows end), the seat search the row shares with the
+  // rows that ask the same, and the row.
   struct Slot {
-    int who, preference, applicant, ask;
+    int who, preference, applicant, ask, row;
   };
   struct CourseRows {
-    std::vector<OptionRow> rows;
     std::vector<Slot> compact;
   };
   // One seat search that rows share: their course and college, the number
-  // of openings of theirs when it was last made (-1: not yet), the row
-  // found, and the search made ready.
+  // of openings of theirs when it was last made (-1: not yet) and the row
+  // found; apart, the search made ready and a row that asks it.
   struct Answer {
-    const OptionRow* asker = nullptr;
     int group = -1, at = -1, row = -1;
+  };
+  struct Question {
+    const OptionRow* asker = nullptr;
     SeatMatrix::Prepared search;
   };
   void loadPassState();
@@ -459,6 +473,7 @@ class AllotmentRun {
   bool byPreference_ = false;  // the variant's offer test is the common one
   QStringList courses_;         // the degree list of the phase
   std::vector<Answer> answers_;
+  std::vector<Question> questions_;
   std::vector<int> offered_;
   unsigned rowTick_ = 0;
 
@@ -470,11 +485,14 @@ class AllotmentRun {
   SeatMatrix seats_;
   RowStore allots_, records_;
   QHash<QString, int> applicants_;                      // folded fappno -> applicantRows_
+  QString lastApplicant_;                               // the one asked for last, and its state
+  ApplicantState* lastApplicantState_ = nullptr;
   std::vector<ApplicantState> applicantRows_;
   std::vector<std::pair<QString, QVariant>> sweepRanks_;  // the last undo sweep's tmpentsa rows
   bool sweepDirty_ = false;
   std::function<bool()> rowCaptionDue_;
-  QHash<QString, CourseRows> optionRows_;  // folded course -> rows in order
+  std::deque<OptionRow> options_;          // every option row, as read
+  QHash<QString, CourseRows> optionRows_;  // folded course -> its rows in order
   QSet<QString> paidElsewhere_;
   QHash<QString, QHash<QString, QVariant>> caches_;
 };
