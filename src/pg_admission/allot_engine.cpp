@@ -1,9 +1,11 @@
 #include "pg_admission/allot_engine.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <QElapsedTimer>
+#include <memory>
 
 #include "pg_admission/allot_common.h"
 #include "shell/sql_error.h"
@@ -55,6 +57,29 @@ void fillAppList(const QSqlDatabase& db, const QSet<QString>& apps) {
   insertRows(db, "insert ignore into tmpallotapps (fappno)", 1, rows);
 }
 
+// Whether a value's text, compared as the database compares codes (case and
+// trailing blanks do not count), is the folded code given.
+bool codeIs(const QVariant& v, const QString& folded) {
+  const QString t = v.toString();
+  return t == folded || foldKey(t) == folded;
+}
+// Whether a value's text is empty or blank.
+bool isBlank(const QVariant& v) {
+  if (v.isNull()) return true;
+  const QString t = v.toString();
+  return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+bool roundIs(const QVariant& v, int round) { return !v.isNull() && v.toInt() == round; }
+
+// The undo sweep's work table, made again; in the character set of the
+// tables it is joined with, so that its key serves the joins.
+void makeSweepTable(const QSqlDatabase& db) {
+  runSql(db, "drop table if exists tmpentsa");
+  runSql(db,
+         "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB "
+         "default charset=utf8mb4");
+}
+
 }  // namespace
 
 QString foldKey(const QString& s) {
@@ -83,10 +108,7 @@ bool roundIsWholeEntry(const QString& round, const char* list) {
   return QString::fromLatin1(list).split(QLatin1Char('*'), Qt::SkipEmptyParts).contains(round);
 }
 
-int SeatMatrix::version(const QString& courseCollegeKey) const {
-  const auto g = groupOf_.constFind(courseCollegeKey);
-  return g == groupOf_.constEnd() ? -1 : versions_[*g];
-}
+int SeatMatrix::groupOf(const QString& courseCollegeKey) const { return groupOf_.value(courseCollegeKey, -1); }
 
 QString seatCourseCollegeKey(const QString& course, const QString& college) {
   return foldKey(seatCode(course)) + '|' + foldKey(college);
@@ -105,8 +127,9 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
   byCourseCollege_.clear();
   byKey_.clear();
   groupOf_.clear();
-  versions_.clear();
+  openings_.clear();
   delta_.clear();
+  cancelled_.clear();
   QString sql = QStringLiteral(
                     "select m.fdegree, m.fcollcode, m.fcatcode, m.freserve, m.fquota, m.funiv, m.fdeleted, "
                     "m.fpendseats, m.fallotseats, c.fcategory, c.forder "
@@ -135,6 +158,7 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     r.kReserve = foldKey(r.reserve);
     r.kQuota = foldKey(r.quota);
     r.kUniv = foldKey(r.univ);
+    r.upperCat = r.catcode.toUpper();
     r.isDeleted = foldKey(r.deleted) == QLatin1String("T");
     rows_.push_back(r);
   }
@@ -144,8 +168,8 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     const QString cc = seatCourseCollegeKey(r.degree, r.college);
     auto g = groupOf_.constFind(cc);
     if (g == groupOf_.constEnd()) {
-      g = groupOf_.insert(cc, int(versions_.size()));
-      versions_.push_back(0);
+      g = groupOf_.insert(cc, int(openings_.size()));
+      openings_.push_back(0);
     }
     rows_[i].group = *g;
     if (r.hasCategory) byCourseCollege_[cc].push_back(i);
@@ -164,29 +188,48 @@ void SeatMatrix::load(const QSqlDatabase& db, const QString& table, const std::o
     });
 }
 
-const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
+SeatMatrix::Prepared SeatMatrix::prepare(const SeatAsk& ask, const std::vector<SeatTry>& tries) const {
+  Prepared p;
   const auto it = byCourseCollege_.constFind(
       ask.courseCollegeKey.isEmpty() ? seatCourseCollegeKey(ask.course, ask.college) : ask.courseCollegeKey);
-  if (it == byCourseCollege_.constEnd()) return nullptr;
-  const QString category = foldKey(ask.category);
-  const QString quota = t.quota ? foldKey(*t.quota) : QString();
-  const QString splcat = ask.splcat ? ask.splcat->toUpper() : QString();
-  const QString univ = foldKey(ask.univ);
-  const bool hk = ask.reserveClass == QLatin1String("HK");
-  for (int i : *it) {
+  if (it != byCourseCollege_.constEnd()) p.rows = &*it;
+  p.category = foldKey(ask.category);
+  p.splcatGiven = ask.splcat.has_value();
+  if (ask.splcat) p.splcat = ask.splcat->toUpper();
+  p.univ = foldKey(ask.univ);
+  p.hk = ask.reserveClass == QLatin1String("HK");
+  for (const SeatTry& t : tries) p.tries.push_back({t, t.quota ? foldKey(*t.quota) : QString()});
+  return p;
+}
+
+const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
+  const Prepared p = prepare(ask, {});
+  return search(p, t, t.quota ? foldKey(*t.quota) : QString());
+}
+
+const SeatRow* SeatMatrix::search(const Prepared& ask) const {
+  for (const auto& [t, quota] : ask.tries)
+    if (const SeatRow* s = search(ask, t, quota)) return s;
+  return nullptr;
+}
+
+const SeatRow* SeatMatrix::search(const Prepared& ask, const SeatTry& t, const QString& quota) const {
+  if (!ask.rows) return nullptr;
+  const bool gm = ask.category == QLatin1String("GM");
+  for (int i : *ask.rows) {
     const SeatRow& r = rows_[i];
     if (r.pending.value_or(0) <= 0 || (!t.withdrawnToo && r.isDeleted)) continue;
-    if (r.kUniv != univ) continue;
+    if (r.kUniv != ask.univ) continue;
     if (t.quota && r.kQuota != quota) continue;
     const QString& reserve = r.kReserve;
-    if (!(reserve == QLatin1String("NHK") || (hk && reserve == QLatin1String("HK")))) continue;
+    if (!(reserve == QLatin1String("NHK") || (ask.hk && reserve == QLatin1String("HK")))) continue;
     const QString& cat = r.kCat;
     switch (t.form) {
       case CategoryForm::Own:
-        if (!(cat == category || (category != QLatin1String("GM") && cat == QLatin1String("GM")))) continue;
+        if (!(cat == ask.category || (!gm && cat == QLatin1String("GM")))) continue;
         break;
       case CategoryForm::Special:
-        if (!ask.splcat || !splcat.contains(r.catcode.toUpper())) continue;
+        if (!ask.splcatGiven || !ask.splcat.contains(r.upperCat)) continue;
         break;
       case CategoryForm::Any:
         break;
@@ -196,13 +239,22 @@ const SeatRow* SeatMatrix::search(const SeatAsk& ask, const SeatTry& t) const {
   return nullptr;
 }
 
+const std::vector<int>& SeatMatrix::rowsOfKey(const QString& folded) const {
+  static const std::vector<int> none;
+  const auto it = byKey_.constFind(folded);
+  return it == byKey_.constEnd() ? none : *it;
+}
+
 void SeatMatrix::move(const SeatKey& key, int delta) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k)) {
+  for (int i : rowsOfKey(k)) {
     SeatRow& r = rows_[i];
     if (r.allotted) *r.allotted += delta;
-    if (r.pending) *r.pending -= delta;
-    ++versions_[r.group];
+    if (r.pending) {
+      const bool had = *r.pending > 0;
+      *r.pending -= delta;
+      if (!had && *r.pending > 0) ++openings_[r.group];
+    }
   }
   auto it = delta_.find(k);
   if (it == delta_.end()) it = delta_.insert(k, {key, 0});
@@ -211,9 +263,9 @@ void SeatMatrix::move(const SeatKey& key, int delta) {
 
 void SeatMatrix::cancel(const SeatKey& key) {
   const QString k = key.folded();
-  for (int i : byKey_.value(k)) {
-    if (rows_[i].pending) *rows_[i].pending += 1;
-    ++versions_[rows_[i].group];
+  for (int i : rowsOfKey(k)) {
+    SeatRow& r = rows_[i];
+    if (r.pending && ++*r.pending == 1) ++openings_[r.group];
   }
   auto it = cancelled_.find(k);
   if (it == cancelled_.end()) it = cancelled_.insert(k, {key, 0});
@@ -266,6 +318,8 @@ void RowStore::load(const QSqlDatabase& db, const QString& table, const QString&
   scopeValues_ = values;
   byApp_.clear();
   touched_.clear();
+  lastRows_ = nullptr;
+  lastTouched_ = QString();
   QSqlQuery q = runSql(db, QStringLiteral("select * from %1 where %2").arg(table, scope), values);
   const QSqlRecord rec = q.record();
   columns_.clear();
@@ -303,8 +357,17 @@ void RowStore::set(Row& r, const char* name, const QVariant& v) {
 }
 
 RowStore::Rows* RowStore::rowsOf(const QString& appno) {
+  if (lastRows_ && appno == lastApp_) return lastRows_;
   auto it = byApp_.find(foldKey(appno));
-  return it == byApp_.end() ? nullptr : &*it;
+  if (it == byApp_.end()) return nullptr;
+  lastApp_ = appno;
+  return lastRows_ = &*it;
+}
+
+void RowStore::touch(const QString& appno) {
+  if (!lastTouched_.isNull() && appno == lastTouched_) return;
+  touched_.insert(foldKey(appno));
+  lastTouched_ = appno;
 }
 
 RowStore::Row& RowStore::insert(const QString& appno) {
@@ -312,10 +375,16 @@ RowStore::Row& RowStore::insert(const QString& appno) {
   r.isNew = true;
   r.v.resize(columns_.size());
   set(r, "fappno", appno);
+  if (clock_) set(r, "fallotdate", clock_());
   touch(appno);
-  Rows& rows = byApp_[foldKey(appno)];
-  rows.push_back(std::move(r));
-  return rows.back();
+  Rows* rows = rowsOf(appno);
+  if (!rows) {
+    // A new applicant: the places of the others' rows may move.
+    lastRows_ = nullptr;
+    rows = &byApp_[foldKey(appno)];
+  }
+  rows->push_back(std::move(r));
+  return rows->back();
 }
 
 int RowStore::removeIf(const QString& appno, const std::function<bool(const Row&)>& pred) {
@@ -366,6 +435,7 @@ void RowStore::writeBack(const QSqlDatabase& db, const QVariant& now) {
     }
   }
   touched_.clear();
+  lastTouched_ = QString();
   insertRows(db, QStringLiteral("insert into %1 (%2)").arg(table_, columns_.join(", ")), int(columns_.size()),
              rows);
 }
@@ -378,8 +448,11 @@ AllotmentRun::AllotmentRun(QSqlDatabase db, AllotmentVariant variant, AllotmentI
 }
 
 ApplicantState* AllotmentRun::applicant(const QString& appno) {
+  if (lastApplicantState_ && appno == lastApplicant_) return lastApplicantState_;
   const auto it = applicants_.constFind(foldKey(appno));
-  return it == applicants_.constEnd() ? nullptr : &applicantRows_[*it];
+  if (it == applicants_.constEnd()) return nullptr;
+  lastApplicant_ = appno;
+  return lastApplicantState_ = &applicantRows_[*it];
 }
 
 void AllotmentRun::setPriority(const QString& appno, const std::optional<int>& priority) {
@@ -404,37 +477,39 @@ SeatKey AllotmentRun::seatKeyOf(const FoundSeat& s) const {
   return {seatCode(s.course), s.college, s.reserve, s.catcode, s.quota, in_.univ};
 }
 
-std::optional<SeatRow> AllotmentRun::searchSeat(const OptionRow& row) const {
-  // The answer stands while no counter of the course and college has moved.
-  const int version = seats_.version(row.seatKey);
-  if (version < 0) return std::nullopt;
-  if (row.searchedAt != version) {
-    const SeatAsk ask{row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey};
-    row.searchedRow = -1;
-    for (const SeatTry& t : v_.seatTries(*this, row))
-      if (const SeatRow* s = seats_.search(ask, t)) {
-        row.searchedRow = seats_.indexOf(s);
-        break;
-      }
-    row.searchedAt = version;
-  }
-  if (row.searchedRow < 0) return std::nullopt;
-  return seats_.row(row.searchedRow);
+SeatMatrix::Prepared AllotmentRun::prepareSearch(const OptionRow& row) const {
+  return seats_.prepare({row.course, row.college, reserveClass(row.hk), row.category, row.splcat, in_.univ, row.seatKey},
+                        v_.seatTries(*this, row));
+}
+
+const SeatRow* AllotmentRun::searchSeat(const OptionRow& row) const { return seats_.search(prepareSearch(row)); }
+
+int AllotmentRun::seatOf(const Slot& slot) {
+  if (slot.ask < 0) return -1;
+  Answer& a = answers_[slot.ask];
+  if (a.group < 0) return -1;
+  // The answer stands until a seat row of the course and college has pending
+  // seats again; a row found stands while it still has pending seats.
+  const int at = seats_.openings(a.group);
+  if (a.at == at && (a.row < 0 || seats_.row(a.row).pending.value_or(0) > 0)) return a.row;
+  a.row = seats_.indexOf(seats_.search(questions_[slot.ask].search));
+  a.at = at;
+  return a.row;
+}
+
+bool offeredAbovePreference(const AllotmentRun&, const OptionRow& row, const ApplicantState& applicant) {
+  return applicant.priority.value_or(0) > (row.preference.isNull() ? 0 : row.preference.toInt());
 }
 
 bool AllotmentRun::paidElsewhere(const QString& appno, const QString& course, const QString& college) const {
-  return paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
+  return !paidElsewhere_.isEmpty() &&
+         paidElsewhere_.contains(foldKey(appno) + '|' + foldKey(course) + '|' + foldKey(college));
 }
 
-void AllotmentRun::writeBack(bool unlessRecent) {
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
-  if (unlessRecent && clock.elapsed() - lastWrite_ < 1000) return;
-  lastWrite_ = clock.elapsed();
+void AllotmentRun::writeBack() {
   // The work table of the last undo sweep, made again as the sweep makes it.
   if (sweepDirty_) {
-    runSql(db_, "drop table if exists tmpentsa");
-    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    makeSweepTable(db_);
     std::vector<QVariantList> rows;
     for (const auto& [course, rank] : sweepRanks_) rows.push_back({course, rank});
     insertRows(db_, "insert into tmpentsa (fdegree, frank)", 2, rows);
@@ -473,8 +548,22 @@ void AllotmentRun::writeBack(bool unlessRecent) {
 
 void AllotmentRun::loadPassState() {
   // Option rows, read once: what changes between passes is only which of
-  // them the applicants' preference numbers still offer.
+  // them the applicants' preference numbers still offer. The texts that
+  // repeat from row to row are held once.
+  options_.clear();
   optionRows_.clear();
+  answers_.clear();
+  questions_.clear();
+  QSet<QString> texts;
+  const auto shared = [&texts](const QString& t) { return *texts.insert(t); };
+  const auto sharedOpt = [&shared](const QVariant& v) {
+    return v.isNull() ? std::optional<QString>() : std::optional<QString>(shared(v.toString()));
+  };
+  QHash<QString, int> asks, applicants;
+  QString askKey;
+  CourseRows* rows = nullptr;
+  QString courseText;
+  int applicant = -1;
   {
     const auto [sql, values] = v_.optionRows(*this);
     QSqlQuery q = runSql(db_, sql, values);
@@ -483,21 +572,29 @@ void AllotmentRun::loadPassState() {
               iColl = rec.indexOf("fcollcode"), iPref = rec.indexOf("fpriority"), iCat = rec.indexOf("fcategory"),
               iHk = rec.indexOf("fhk"), iQuota = rec.indexOf("fquota"), iSpl = rec.indexOf("fsplcat"),
               iNew = rec.indexOf("fnewquota"), iUniv = rec.indexOf("funiv");
+    OptionRow last;
     while (q.next()) {
       OptionRow r;
-      r.appno = q.value(iApp).toString();
-      r.course = q.value(iDeg).toString();
+      const QString appno = q.value(iApp).toString();
+      if (!last.appno.isNull() && appno == last.appno) {
+        r.appno = last.appno;
+        r.appKey = last.appKey;
+      } else {
+        r.appno = appno;
+        r.appKey = foldKey(appno);
+        applicant = *applicants.insert(r.appKey, applicants.value(r.appKey, int(applicants.size())));
+      }
+      r.course = shared(q.value(iDeg).toString());
       r.rank = q.value(iRank);
-      r.college = q.value(iColl).toString();
+      r.college = shared(q.value(iColl).toString());
       r.preference = q.value(iPref);
-      r.category = q.value(iCat).toString();
-      r.hk = q.value(iHk).toString();
-      r.quotas = optText(q.value(iQuota));
-      r.splcat = optText(q.value(iSpl));
-      if (iNew >= 0) r.optionRound = q.value(iNew).toString();
-      if (iUniv >= 0) r.univ = q.value(iUniv).toString();
-      r.appKey = foldKey(r.appno);
-      r.seatKey = seatCourseCollegeKey(r.course, r.college);
+      r.category = shared(q.value(iCat).toString());
+      r.hk = shared(q.value(iHk).toString());
+      r.quotas = sharedOpt(q.value(iQuota));
+      r.splcat = sharedOpt(q.value(iSpl));
+      if (iNew >= 0) r.optionRound = shared(q.value(iNew).toString());
+      if (iUniv >= 0) r.univ = shared(q.value(iUniv).toString());
+      r.seatKey = shared(seatCourseCollegeKey(r.course, r.college));
       // An option without a preference number cannot be ordered against the
       // one held: the run stops before it changes anything.
       if (r.preference.isNull())
@@ -505,9 +602,34 @@ void AllotmentRun::loadPassState() {
                                             "college %3")
                                  .arg(r.appno, r.course, r.college),
                              QStringLiteral("94"));
-      optionRows_[foldKey(r.course)].push_back(std::move(r));
+      if (!rows || r.course != courseText) {
+        courseText = r.course;
+        rows = &optionRows_[foldKey(r.course)];
+      }
+      // Rows that ask the seat search the same question share its answer.
+      askKey.resize(0);
+      for (const QString* t : {&r.seatKey, &r.course, &r.college, &r.hk, &r.category, &r.optionRound, &r.univ})
+        askKey.append(*t).append(QChar(0x1f));
+      for (const std::optional<QString>* t : {&r.quotas, &r.splcat})
+        askKey.append(*t ? QLatin1Char('=') + **t : QStringLiteral("-")).append(QChar(0x1f));
+      auto ask = asks.constFind(askKey);
+      if (ask == asks.constEnd()) {
+        ask = asks.insert(askKey, int(answers_.size()));
+        answers_.emplace_back();
+        questions_.emplace_back();
+      }
+      rows->compact.push_back({-1, r.preference.toInt(), applicant, *ask, int(options_.size())});
+      last.appno = r.appno;
+      last.appKey = r.appKey;
+      options_.push_back(std::move(r));
     }
   }
+  // The rows stay where they are from here on: each answer keeps a row that asks it.
+  for (const CourseRows& c : std::as_const(optionRows_))
+    for (const Slot& slot : c.compact) {
+      Question& q = questions_[slot.ask];
+      if (!q.asker) q.asker = &options_[slot.row];
+    }
 }
 
 AllotmentRun::Outcome AllotmentRun::run() {
@@ -522,16 +644,28 @@ AllotmentRun::Outcome AllotmentRun::run() {
     QSqlQuery q = runSql(db_, "select fappno, fpriority, fquota from entstudadm where " + cond, values);
     applicants_.clear();
     applicantRows_.clear();
+    lastApplicantState_ = nullptr;
     while (q.next()) {
       const QString key = foldKey(q.value(0).toString());
       if (applicants_.contains(key)) continue;
       applicants_.insert(key, int(applicantRows_.size()));
       applicantRows_.push_back({optInt(q.value(1)), optText(q.value(2)), false});
     }
-    for (auto& rows : optionRows_)
-      for (OptionRow& r : rows) r.who = applicants_.value(r.appKey, -1);
+    for (CourseRows& c : optionRows_)
+      for (Slot& slot : c.compact) {
+        OptionRow& r = options_[slot.row];
+        slot.who = r.who = applicants_.value(r.appKey, -1);
+      }
   }
   seats_.load(db_, "entseatmatrix", in_.univ);
+  for (size_t i = 0; i < answers_.size(); ++i) {
+    answers_[i].group = seats_.groupOf(questions_[i].asker->seatKey);
+    questions_[i].search = prepareSearch(*questions_[i].asker);
+  }
+  {
+    const auto test = v_.offered.target<bool (*)(const AllotmentRun&, const OptionRow&, const ApplicantState&)>();
+    byPreference_ = test && *test == &offeredAbovePreference;
+  }
   {
     const auto [scope, values] = v_.allotScope(*this);
     allots_.load(db_, "entseatallot", scope, values);
@@ -539,6 +673,24 @@ AllotmentRun::Outcome AllotmentRun::run() {
   {
     const auto [scope, values] = v_.recordScope(*this);
     records_.load(db_, "entseatrecord", scope, values);
+  }
+  {
+    // An allotment takes the database's time of when it is made: the time
+    // the pass loop began and the time gone since, to the second.
+    QSqlQuery q = runSql(db_, "select now()");
+    const QDateTime start = q.next() ? q.value(0).toDateTime() : QDateTime();
+    if (start.isValid()) {
+      auto clock = std::make_shared<QElapsedTimer>();
+      clock->start();
+      auto last = std::make_shared<std::pair<qint64, QVariant>>(-1, QVariant());
+      const auto now = [start, clock, last] {
+        const qint64 second = clock->elapsed() / 1000;
+        if (second != last->first) *last = {second, QVariant(start.addSecs(second))};
+        return last->second;
+      };
+      allots_.setClock(now);
+      records_.setClock(now);
+    }
   }
   {
     QSqlQuery q = runSql(db_,
@@ -579,38 +731,49 @@ AllotmentRun::Outcome AllotmentRun::run() {
 
 bool AllotmentRun::runPass() {
   caption("Checking for selected degree range..." + QString::number(pass_));
-  const auto [sql, values] = v_.degreeList(*this);
-  QSqlQuery q = runSql(db_, sql, values);
-  QStringList courses;
-  while (q.next()) courses << q.value(0).toString();
-  if (courses.isEmpty()) return false;
-  static const std::vector<OptionRow> none;
-  for (const QString& course : courses) {
-    caption("Processing..." + course + ", " + QString::number(pass_));
-    const auto it = optionRows_.constFind(foldKey(course));
-    allotCourse(course, it == optionRows_.constEnd() ? none : *it);
+  // The degree list, read at the first pass of a phase: within a phase the
+  // run changes nothing it reads (the locks, the courses, the ranks and the
+  // applicants there are), so every pass of the phase would read the same.
+  if (pass_ == 1) {
+    const auto [sql, values] = v_.degreeList(*this);
+    QSqlQuery q = runSql(db_, sql, values);
+    courses_.clear();
+    while (q.next()) courses_ << q.value(0).toString();
   }
-  writeBack(true);
+  if (courses_.isEmpty()) return false;
+  CourseRows none;
+  for (const QString& course : std::as_const(courses_)) {
+    caption("Processing..." + course + ", " + QString::number(pass_));
+    const auto it = optionRows_.find(foldKey(course));
+    allotCourse(course, it == optionRows_.end() ? none : *it);
+  }
   return true;
 }
 
 void AllotmentRun::undoSweep() {
   const int round = in_.roundNumber();
   const QString univ = foldKey(in_.univ);
-  const auto ofRound = [&](const RowStore& store, const RowStore::Row& r) {
-    return foldKey(store.text(r, "funiv")) == univ && !store.isNull(r, "fallotround") &&
-           store.value(r, "fallotround").toInt() == round;
+  struct Columns {
+    int univ, round, status, course, rank, quota;
+  };
+  const auto columns = [](const RowStore& s) {
+    return Columns{s.col("funiv"), s.col("fallotround"), s.col("fseatstatus"),
+                   s.col("fdegree"), s.col("frank"),       s.col("fquota")};
+  };
+  const Columns rc = columns(records_), ac = columns(allots_);
+  const auto ofRound = [&](const RowStore& store, const Columns& c, const RowStore::Row& r) {
+    return codeIs(store.cell(r, c.univ), univ) && roundIs(store.cell(r, c.round), round);
   };
   struct Undo {
     QString appno, course, college, reserve, catcode, quota;
     int rank;
+    QString courseKey;
   };
   std::vector<Undo> rows;
   if (v_.undoRows || v_.undoBasis) {
     // On the database: what memory holds is written back first.
     writeBack();
-    runSql(db_, "drop table if exists tmpentsa");
-    runSql(db_, "create table tmpentsa (fdegree varchar(5), frank int, key (fdegree)) engine=InnoDB");
+    makeSweepTable(db_);
     if (v_.undoBasis) {
       const auto [basis, basisValues] = v_.undoBasis(*this);
       runSql(db_, "insert into tmpentsa (fdegree, frank) " + basis, basisValues);
@@ -634,18 +797,19 @@ void AllotmentRun::undoSweep() {
     QSqlQuery q = runSql(db_, sql, values);
     while (q.next())
       rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString(), q.value(5).toString(), 0});
+                      q.value(4).toString(), q.value(5).toString(), 0, QString()});
   } else {
     // tmpentsa: per course, the lowest rank among the round's history rows
     // that carry a status, a status "Choice 2 to Higher..." counting as rank 1.
     QHash<QString, int> saIndex;
     sweepRanks_.clear();
     records_.forEach([&](const QString&, RowStore::Row& r) {
-      const QString status = foldKey(records_.text(r, "fseatstatus"));
-      if (status.isEmpty() || !ofRound(records_, r)) return;
-      const QVariant rank = status.startsWith(QLatin1String("CHOICE 2 TO HIGHER")) ? QVariant(1)
-                                                                                   : records_.value(r, "frank");
-      const QString course = records_.text(r, "fdegree");
+      const QVariant& statusValue = records_.cell(r, rc.status);
+      if (isBlank(statusValue) || !ofRound(records_, rc, r)) return;
+      const QVariant rank = foldKey(statusValue.toString()).startsWith(QLatin1String("CHOICE 2 TO HIGHER"))
+                                ? QVariant(1)
+                                : records_.cell(r, rc.rank);
+      const QString course = records_.cell(r, rc.course).toString();
       const QString key = foldKey(course);
       auto it = saIndex.constFind(key);
       if (it == saIndex.constEnd()) {
@@ -664,18 +828,19 @@ void AllotmentRun::undoSweep() {
 
     // The round's allotments in those courses at or below that rank.
     allots_.forEach([&](const QString& appno, RowStore::Row& r) {
-      if (!ofRound(allots_, r) || allots_.isNull(r, "frank")) return;
-      const auto it = saIndex.constFind(foldKey(allots_.text(r, "fdegree")));
+      if (!ofRound(allots_, ac, r) || allots_.cell(r, ac.rank).isNull()) return;
+      const QString course = allots_.cell(r, ac.course).toString();
+      auto it = saIndex.constFind(course);
+      if (it == saIndex.constEnd()) it = saIndex.constFind(foldKey(course));
       if (it == saIndex.constEnd()) return;
       const QVariant& least = sweepRanks_[*it].second;
-      const int rank = allots_.value(r, "frank").toInt();
+      const int rank = allots_.cell(r, ac.rank).toInt();
       if (least.isNull() || rank < least.toInt() || v_.undoSpares(*this, r)) return;
-      rows.push_back({appno, allots_.text(r, "fdegree"), allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
-                      allots_.text(r, "fcatcode"), allots_.text(r, "fquota"), rank});
+      rows.push_back({appno, course, allots_.text(r, "fcollcode"), allots_.text(r, "freserve"),
+                      allots_.text(r, "fcatcode"), allots_.cell(r, ac.quota).toString(), rank, foldKey(course)});
     });
     std::stable_sort(rows.begin(), rows.end(), [](const Undo& a, const Undo& b) {
-      const QString ka = foldKey(a.course), kb = foldKey(b.course);
-      return ka != kb ? ka < kb : a.rank < b.rank;
+      return a.courseKey != b.courseKey ? a.courseKey < b.courseKey : a.rank < b.rank;
     });
   }
   const QString count = QString::number(rows.size());
@@ -683,44 +848,65 @@ void AllotmentRun::undoSweep() {
     caption("Reconfiguring Seats..." + u.course + ", " + count + ", " + u.appno);
     seats_.move(heldSeat({seatCode(u.course), u.college, u.reserve, u.catcode, u.quota, in_.univ}), -1);
     const QString quota = foldKey(u.quota);
-    for (RowStore* store : {&records_, &allots_})
-      store->removeIf(u.appno, [&](const RowStore::Row& r) {
-        return ofRound(*store, r) && (v_.quotaFree || foldKey(store->text(r, "fquota")) == quota);
+    for (const auto& [store, c] : {std::pair{&records_, &rc}, std::pair{&allots_, &ac}})
+      store->removeIf(u.appno, [&, store = store, c = c](const RowStore::Row& r) {
+        return ofRound(*store, *c, r) && (v_.quotaFree || codeIs(store->cell(r, c->quota), quota));
       });
     v_.afterUndo(*this, u.appno, u.quota);
   }
   if (!rows.empty()) {
     changes_ = 1;
     records_.removeAllIf([&](const RowStore::Row& r) {
-      return foldKey(records_.text(r, "funiv")) == univ && !foldKey(records_.text(r, "fseatstatus")).isEmpty() &&
-             (v_.undoClearsEveryRound ||
-              (!records_.isNull(r, "fallotround") && records_.value(r, "fallotround").toInt() == round));
+      return !isBlank(records_.cell(r, rc.status)) && codeIs(records_.cell(r, rc.univ), univ) &&
+             (v_.undoClearsEveryRound || roundIs(records_.cell(r, rc.round), round));
     });
   }
 }
 
-void AllotmentRun::allotCourse(const QString& course, const std::vector<OptionRow>& all) {
-  std::vector<const OptionRow*> rows;
-  rows.reserve(all.size());
-  static const ApplicantState nobody;
-  for (const OptionRow& r : all) {
-    const ApplicantState* a = applicantAt(r.who);
-    if (v_.offered(*this, r, a ? *a : nobody)) rows.push_back(&r);
+void AllotmentRun::allotCourse(const QString& course, CourseRows& c) {
+  // The rows offered at the start of the course.
+  std::vector<int>& offered = offered_;
+  offered.clear();
+  const int all = int(c.compact.size());
+  if (byPreference_) {
+    for (int i = 0; i < all; ++i) {
+      const Slot& s = c.compact[i];
+      if ((s.who < 0 ? 0 : applicantRows_[s.who].priority.value_or(0)) > s.preference) offered.push_back(i);
+    }
+  } else {
+    static const ApplicantState nobody;
+    for (int i = 0; i < all; ++i) {
+      const ApplicantState* a = applicantAt(c.compact[i].who);
+      if (v_.offered(*this, options_[c.compact[i].row], a ? *a : nobody)) offered.push_back(i);
+    }
   }
-  const QString count = QString::number(rows.size());
-  const QString head = "Processing..." + QString::number(pass_) + ", " + course + ", ";
-  FoundSeat best;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const OptionRow& r = *rows[i];
-    if (i > 0 && rows[i - 1]->appKey != r.appKey) best = FoundSeat{};
-    if (!rowCaptionDue_ || rowCaptionDue_()) caption(head + r.appno + ", " + count + ", " + r.rank.toString());
-    if (const auto seat = searchSeat(r))
-      best = {true, r.appno, course, r.college, seat->catcode, seat->reserve, seat->quota, r.preference, r.rank};
-    const bool sameNext = i + 1 < rows.size() && rows[i + 1]->appKey == r.appKey;
-    if (sameNext || !best.found) continue;
-    if (v_.currentAllotmentCheck(*this, best)) v_.commit(*this, best);
+  const int n = int(offered.size());
+  QString head, count;  // of the progress text, made when the first is due
+  int best = -1, bestSeat = -1;  // the applicant's last row with a seat found, and the seat row
+  for (int k = 0; k < n; ++k) {
+    const Slot& s = c.compact[offered[k]];
+    if (k > 0 && c.compact[offered[k - 1]].applicant != s.applicant) best = -1;
+    if (!rowCaptionDue_ || ((++rowTick_ & 63) == 0 && rowCaptionDue_())) {
+      if (head.isNull()) {
+        head = "Processing..." + QString::number(pass_) + ", " + course + ", ";
+        count = QString::number(n);
+      }
+      const OptionRow& r = options_[s.row];
+      caption(head + r.appno + ", " + count + ", " + r.rank.toString());
+    }
+    if (const int seat = seatOf(s); seat >= 0) {
+      best = s.row;
+      bestSeat = seat;
+    }
+    if (best < 0 || (k + 1 < n && c.compact[offered[k + 1]].applicant == s.applicant)) continue;
+    // The applicant's end with a seat found.
+    const OptionRow& r = options_[best];
+    const SeatRow& seat = seats_.row(bestSeat);
+    const FoundSeat found{true,         r.appno,      course,       r.college, seat.catcode,
+                          seat.reserve, seat.quota, r.preference, r.rank};
+    if (v_.currentAllotmentCheck(*this, found)) v_.commit(*this, found);
     caption(QString());
-    best = FoundSeat{};
+    best = -1;
   }
 }
 

@@ -15,15 +15,17 @@
 // database as they are. Inside the pass loop the seat matrix, the applicants'
 // preference numbers, the allotments and history rows in play and the option
 // rows are held in memory; the seat search, the moves, commits and undos work
-// there, row by row in the same order, and every pass writes what it changed
-// back in a few set-based statements (one transaction per write-back, so a
-// failure leaves the tables as the previous write-back left them).
+// there, row by row in the same order, and what they changed is written
+// back in a few set-based statements wherever a statement of the run reads
+// it, and at the end (one transaction per write-back, so a failure leaves the
+// tables as the previous write-back left them).
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -63,8 +65,9 @@ bool roundIsWholeEntry(const QString& round, const char* list);
 struct SeatRow {
   QString degree, college, catcode, reserve, quota, univ, deleted;
   QString kCat, kReserve, kQuota, kUniv;  // folded forms, for the search
+  QString upperCat;                       // the category code in upper case
   bool isDeleted = false;
-  int group = -1;  // its course and college, for the change count of the search
+  int group = -1;  // its course and college
   std::optional<int> pending, allotted;
   bool hasCategory = false;  // the category has a row in entmascat
   std::optional<int> order;  // its forder
@@ -115,6 +118,17 @@ class SeatMatrix {
   // the try: NHK rows before HK rows, then the smallest category order. An
   // HK applicant may take HK or NHK rows, an NHK applicant only NHK rows.
   const SeatRow* search(const SeatAsk& ask, const SeatTry& t) const;
+  // The same search made ready once for many askings: the texts in the form
+  // the rows are compared in, the course and college's rows, the tries.
+  struct Prepared {
+    const std::vector<int>* rows = nullptr;  // null: the matrix has no row of the course and college
+    QString category, splcat, univ;
+    bool hk = false, splcatGiven = false;
+    std::vector<std::pair<SeatTry, QString>> tries;  // with the folded quota
+  };
+  Prepared prepare(const SeatAsk& ask, const std::vector<SeatTry>& tries) const;
+  // The row of the first try that finds one.
+  const SeatRow* search(const Prepared& ask) const;
   // Moves one seat: +1 allots (fallotseats + 1, fpendseats - 1), -1 gives
   // back; every row of the key moves, as the relative update does.
   void move(const SeatKey& key, int delta);
@@ -127,22 +141,28 @@ class SeatMatrix {
   std::optional<QString> quotaHolding(const SeatKey& key) const;
   // Writes the net changes since the last write-back into `table`.
   void writeBack(const QSqlDatabase& db);
-  // A number that changes whenever a counter of the course and college moves
-  // (-1 when the matrix has no row of them): a search of them whose answer
-  // was taken at the same number gives the same answer again.
-  int version(const QString& courseCollegeKey) const;
+  // The course and college of a folded seat code "|" college (-1 when the
+  // matrix has no row of them), and a number of theirs that changes whenever
+  // one of their rows has pending seats again after it had none. Between two
+  // such changes seats are only taken, so a search of the course and college
+  // finds nothing again where it found nothing, and finds the row it found
+  // while that row still has pending seats.
+  int groupOf(const QString& courseCollegeKey) const;
+  int openings(int group) const { return openings_[group]; }
   int indexOf(const SeatRow* r) const { return r ? int(r - rows_.data()) : -1; }
   const SeatRow& row(int i) const { return rows_[i]; }
   bool dirty() const { return !delta_.isEmpty() || !cancelled_.isEmpty(); }
 
  private:
   void writeBack(const QSqlDatabase& db, QHash<QString, std::pair<SeatKey, int>>& changes, const char* set);
+  const SeatRow* search(const Prepared& ask, const SeatTry& t, const QString& quota) const;
+  const std::vector<int>& rowsOfKey(const QString& folded) const;
   QString table_;
   std::vector<SeatRow> rows_;
   QHash<QString, std::vector<int>> byCourseCollege_;  // folded degree|college -> rows in search order
   QHash<QString, std::vector<int>> byKey_;            // folded key -> rows
   QHash<QString, int> groupOf_;                       // folded degree|college -> group
-  std::vector<int> versions_;                         // per group
+  std::vector<int> openings_;                         // per group
   QHash<QString, std::pair<SeatKey, int>> delta_;     // folded key -> net change
   QHash<QString, std::pair<SeatKey, int>> cancelled_; // folded key -> seats cancelled
 };
@@ -156,12 +176,17 @@ class RowStore {
  public:
   struct Row {
     std::vector<QVariant> v;
-    bool isNew = false;  // inserted by this run; fallotdate takes the time of its write-back
+    bool isNew = false;  // inserted by this run; a null fallotdate takes the time of its write-back
   };
   using Rows = std::vector<Row>;
   // `scope`: the condition (with bound values) selecting the rows in play.
   void load(const QSqlDatabase& db, const QString& table, const QString& scope, const QVariantList& values);
   int col(const char* name) const;  // index of a column, -1 when the table has none
+  // A row's value by the index of its column (null for -1).
+  const QVariant& cell(const Row& r, int col) const {
+    static const QVariant none;
+    return col < 0 ? none : r.v[col];
+  }
   QVariant value(const Row& r, const char* name) const;
   QString text(const Row& r, const char* name) const;
   bool isNull(const Row& r, const char* name) const;
@@ -170,8 +195,10 @@ class RowStore {
   // changing them through this pointer needs touch(appno).
   Rows* rowsOf(const QString& appno);
   const Rows* rowsOf(const QString& appno) const { return const_cast<RowStore*>(this)->rowsOf(appno); }
-  Row& insert(const QString& appno);  // a new row, every column null but fappno
-  void touch(const QString& appno) { touched_.insert(foldKey(appno)); }
+  Row& insert(const QString& appno);  // a new row, every column null but fappno (and fallotdate, with a clock)
+  // The time a new row's fallotdate takes when it is inserted.
+  void setClock(std::function<QVariant()> now) { clock_ = std::move(now); }
+  void touch(const QString& appno);
   // Removes the applicant's rows that meet `pred`; the number removed.
   int removeIf(const QString& appno, const std::function<bool(const Row&)>& pred);
   // Removes every row that meets `pred`.
@@ -189,6 +216,10 @@ class RowStore {
   mutable QHash<const char*, int> colByLiteral_;  // the names the code passes, by address
   QHash<QString, Rows> byApp_;  // folded fappno -> rows
   QSet<QString> touched_;
+  // The applicant asked for last (the steps ask for one applicant many times in a row).
+  QString lastApp_, lastTouched_;
+  Rows* lastRows_ = nullptr;
+  std::function<QVariant()> clock_;
 };
 
 // ---------------------------------------------------------------- option rows
@@ -210,10 +241,6 @@ struct OptionRow {
   QString appKey;                // folded application number
   QString seatKey;               // folded seat code "|" college
   int who = -1;                  // the applicant's state, when the applicant is of the run
-  // The last seat search of the row: the seat matrix's number of its course
-  // and college then, and the seat row found (-1: none).
-  mutable int searchedAt = -2;
-  mutable int searchedRow = -1;
 };
 
 // The best seat found for the current applicant.
@@ -284,12 +311,13 @@ struct AllotmentVariant {
   // The applicants whose preference numbers the pass loop reads and writes:
   // a condition on entstudadm with its values.
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> applicants;
-  // Offered when true (default: applicant's fpriority above the option's,
-  // null counting as 0 on both sides).
+  // Offered when true (default: `offeredAbovePreference`).
   std::function<bool(const AllotmentRun&, const OptionRow&, const ApplicantState&)> offered;
 
   // Seat search: the queries tried in order for one option row; the first
-  // that finds a row wins.
+  // that finds a row wins. The tries may not depend on the row's application
+  // number, rank or preference: rows that differ only in those share the
+  // answer of one search.
   std::function<std::vector<SeatTry>(const AllotmentRun&, const OptionRow&)> seatTries;
 
   // Rows in play (kept in memory during the pass loop): the scope of
@@ -335,6 +363,11 @@ struct AllotmentVariant {
   std::function<void(AllotmentRun&)> round2PaymentRestore;
 };
 
+// The common offer test: the applicant's fpriority above the option's, null
+// counting as 0 on both sides. The pass loop tests it on its own compact
+// copy of the option rows; another test costs a call per row and pass.
+bool offeredAbovePreference(const AllotmentRun& run, const OptionRow& row, const ApplicantState& applicant);
+
 // The common option-round allotment (Allot_Seats_SS_DI).
 AllotmentVariant optionRoundVariant();
 // The window's live allotment ("&Allot").
@@ -378,7 +411,7 @@ class AllotmentRun {
   void setPriority(const QString& appno, const std::optional<int>& priority);
 
   // Seat search of one option row: the variant's tries in order.
-  std::optional<SeatRow> searchSeat(const OptionRow& row) const;
+  const SeatRow* searchSeat(const OptionRow& row) const;
   // Seat key of an allotment row (the course converted to the seat code).
   SeatKey seatKeyOf(const RowStore& store, const RowStore::Row& r) const;
   SeatKey seatKeyOf(const FoundSeat& s) const;
@@ -399,18 +432,50 @@ class AllotmentRun {
   QHash<QString, QVariant>& cache(const QString& name) { return caches_[name]; }
 
   // When set, the progress texts of single option rows are made only when
-  // it says so (the window shows a few a second).
+  // it says so (the window shows a few a second); it is asked every few
+  // dozen rows.
   void setRowCaptionDue(std::function<bool()> due) { rowCaptionDue_ = std::move(due); }
 
-  // Writes everything changed in memory since the last write-back; with
-  // `unlessRecent`, only when the last write-back is a second old or more.
-  void writeBack(bool unlessRecent = false);
+  // Writes everything changed in memory since the last write-back. The pass
+  // loop writes where a statement of the run reads what it changed: before
+  // an undo sweep on the database, the phase-end unlock, "No records
+  // found!!" and the copy-back.
+  void writeBack();
 
  private:
+  // What the pass loop reads of an option row, in a compact copy walked in
+  // every pass: the applicant's state, the preference, the applicant (for
+  // where an applicant's rows end), the seat search the row shares with the
+  // rows that ask the same, and the row.
+  struct Slot {
+    int who, preference, applicant, ask, row;
+  };
+  struct CourseRows {
+    std::vector<Slot> compact;
+  };
+  // One seat search that rows share: their course and college, the number
+  // of openings of theirs when it was last made (-1: not yet) and the row
+  // found; apart, the search made ready and a row that asks it.
+  struct Answer {
+    int group = -1, at = -1, row = -1;
+  };
+  struct Question {
+    const OptionRow* asker = nullptr;
+    SeatMatrix::Prepared search;
+  };
   void loadPassState();
   bool runPass();  // false: no course in the range
   void undoSweep();
-  void allotCourse(const QString& course, const std::vector<OptionRow>& rows);
+  void allotCourse(const QString& course, CourseRows& rows);
+  SeatMatrix::Prepared prepareSearch(const OptionRow& row) const;
+  int seatOf(const Slot& slot);
+
+  bool byPreference_ = false;  // the variant's offer test is the common one
+  QStringList courses_;         // the degree list of the phase
+  std::vector<Answer> answers_;
+  std::vector<Question> questions_;
+  std::vector<int> offered_;
+  unsigned rowTick_ = 0;
 
   QSqlDatabase db_;
   AllotmentVariant v_;
@@ -420,12 +485,14 @@ class AllotmentRun {
   SeatMatrix seats_;
   RowStore allots_, records_;
   QHash<QString, int> applicants_;                      // folded fappno -> applicantRows_
+  QString lastApplicant_;                               // the one asked for last, and its state
+  ApplicantState* lastApplicantState_ = nullptr;
   std::vector<ApplicantState> applicantRows_;
   std::vector<std::pair<QString, QVariant>> sweepRanks_;  // the last undo sweep's tmpentsa rows
   bool sweepDirty_ = false;
   std::function<bool()> rowCaptionDue_;
-  qint64 lastWrite_ = 0;
-  QHash<QString, std::vector<OptionRow>> optionRows_;  // folded course -> rows in order
+  std::deque<OptionRow> options_;          // every option row, as read
+  QHash<QString, CourseRows> optionRows_;  // folded course -> its rows in order
   QSet<QString> paidElsewhere_;
   QHash<QString, QHash<QString, QVariant>> caches_;
 };

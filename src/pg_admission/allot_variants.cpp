@@ -67,10 +67,14 @@ QString optionRoundEligible(const QString& optionRound, bool noOtherRound) {
   return sql;
 }
 
+// The eligible set's work table, in the character set of the applicant
+// tables: in another one its key could not serve the joins with them (the
+// Reset's update read the whole table once per applicant).
 void createEligibleTable(AllotmentRun& run) {
   runSql(run.db(), "drop table if exists tmpentelig");
   runSql(run.db(),
-         "create table tmpentelig (fappno varchar(20), fquota varchar(50), key (fappno)) engine=InnoDB");
+         "create table tmpentelig (fappno varchar(20), fquota varchar(50), key (fappno)) engine=InnoDB "
+         "default charset=utf8mb4");
 }
 
 void eligibleSsDi(AllotmentRun& run, bool ssTakeOtherRounds) {
@@ -210,9 +214,7 @@ AllotmentVariant optionRoundVariant() {
             {run.input().firstCourse, run.input().lastCourse, run.input().univ}};
   };
   v.applicants = [](const AllotmentRun& run) -> Query { return {"funiv = ?", {run.input().univ}}; };
-  v.offered = [](const AllotmentRun&, const OptionRow& row, const ApplicantState& a) {
-    return a.priority.value_or(0) > (row.preference.isNull() ? 0 : row.preference.toInt());
-  };
+  v.offered = &offeredAbovePreference;
 
   v.seatTries = [](const AllotmentRun& run, const OptionRow& row) { return quotaTries(run, row, true); };
 

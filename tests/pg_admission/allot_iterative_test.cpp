@@ -130,6 +130,36 @@ TEST_F(IterativeAllotTest, AnOptionFindsTheFirstFittingPendingSeatRow) {
   }
 }
 
+TEST_F(IterativeAllotTest, ApplicantsAskingOneCollegeDifferentlyEachFindTheirOwnSeat) {
+  // One run, one college: who finds nothing must not keep an applicant of
+  // another category or reserve class from the seat that fits them.
+  categories();
+  course("MA", 1);
+  Seat s;
+  s.catcode = "SC";
+  seat(s);
+  s.catcode = "GM";
+  s.reserve = "HK";
+  seat(s);
+  const struct {
+    const char* appno;
+    const char* category;
+    const char* hk;
+  } people[]{{"A1", "GM", "No"}, {"A2", "SC", "No"}, {"A3", "GM", "Yes"}, {"A4", "GM", "No"}};
+  int r = 1;
+  for (const auto& p : people) {
+    Applicant a;
+    a.appno = p.appno;
+    a.category = p.category;
+    a.hk = p.hk;
+    applicant(a);
+    rank(p.appno, "MA", r++);
+    option(p.appno, "MA", "C1", 1);
+  }
+  ASSERT_EQ(allot(), IterativeAllotment::Outcome::Completed);
+  EXPECT_EQ(rowsText("select fappno, fcatcode, freserve from entseatallot order by fappno"), "A2|SC|NHK; A3|GM|HK");
+}
+
 TEST_F(IterativeAllotTest, ApplicantsAreServedByRankThenSpecialMarksThenApplicationNumber) {
   struct Case {
     const char* name;
