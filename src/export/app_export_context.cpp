@@ -44,11 +44,32 @@ void AppExportContext::showWebStep(const QString& table) {
 
 QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
 
+namespace {
+// The office fields by which the phases match, join or key the rows they
+// write: a value there that is not one of its type ends the run.
+void requireExportKeys(dbase::Folder& folder) {
+  const QStringList degreeExam{QStringLiteral("FDEGREE"), QStringLiteral("FEXAMNO")};
+  const QStringList degreeReg{QStringLiteral("FDEGREE"), QStringLiteral("FREGNO")};
+  const QStringList term{QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE")};
+  folder.requireReadable(QStringLiteral("degree"), degreeExam + term);
+  folder.requireReadable(QStringLiteral("subject"), degreeExam + QStringList{"FSUBCODE", "FSSUBCODE"});
+  folder.requireReadable(QStringLiteral("college"), {QStringLiteral("FCOLLCODE")});
+  folder.requireReadable(QStringLiteral("student"), degreeReg + QStringList{"FCOLLCODE"});
+  folder.requireReadable(QStringLiteral("options"), degreeReg + QStringList{"FEXAMNO", "FSUBCODE"});
+  folder.requireReadable(QStringLiteral("withheld"), degreeReg + QStringList{"FEXAMNO"});
+  folder.requireReadable(QStringLiteral("masqp"), {QStringLiteral("FQPCODE")});
+  for (char letter = 'A'; letter <= 'J'; ++letter)
+    folder.requireReadable(QStringLiteral("result") + QLatin1Char(letter),
+                           term + QStringList{"FREGNO", "FEXAMNO"});
+}
+}  // namespace
+
 void AppExportContext::openFolder() {
-  folder_.reset();  // the old connection is released first, as the office export does
+  releaseFolder();  // the old connection is released first, as the office export does
   auto f = std::make_unique<dbase::Folder>();
   QString error;
   if (!f->open(folderPath(), &error)) throw dbase::Error(error);
+  requireExportKeys(*f);
   folder_ = std::move(f);
 }
 
@@ -57,7 +78,18 @@ dbase::Folder& AppExportContext::folder() {
   return *folder_;
 }
 
-void AppExportContext::closeFolder() { folder_.reset(); }
+void AppExportContext::closeFolder() { releaseFolder(); }
+
+void AppExportContext::releaseFolder() {
+  if (folder_) unreadable_.add(folder_->unreadableValues());
+  folder_.reset();
+}
+
+QList<dbase::UnreadableValue> AppExportContext::unreadableValues() const {
+  dbase::UnreadableLog all = unreadable_;
+  if (folder_) all.add(folder_->unreadableValues());
+  return all.values();
+}
 
 QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }
 

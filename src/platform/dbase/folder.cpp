@@ -173,6 +173,11 @@ QList<UnreadableValue> Folder::unreadableValues() const {
   return engine_ ? engine_->unreadable().values() : QList<UnreadableValue>{};
 }
 
+void Folder::requireReadable(const QString& table, const QStringList& fields) {
+  if (!engine_) throw Error(QStringLiteral("The folder is not open."));
+  engine_->requireReadable(table, fields);
+}
+
 qint64 Folder::exec(const QString& sql, const QVariantList& params) {
   if (!engine_) throw Error(QStringLiteral("The folder is not open."));
   return engine_->exec(sql, params);

@@ -35,7 +35,7 @@ QVariant textValue(const char* p, int n) {
 }  // namespace
 
 TableScan::TableScan(const QString& path, const QString& displayName, const QStringList& columns,
-                     UnreadableLog* unreadable)
+                     UnreadableLog* unreadable, const QSet<QString>& keys)
     : file_(path, false, displayName), records_(file_.recordCount()), displayName_(displayName), unreadable_(unreadable) {
   const QList<FieldDef>& all = file_.fields();
   if (columns.isEmpty()) {
@@ -57,6 +57,7 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   for (const FieldDef& f : fields_) names_.append(QString::fromLatin1(f.name));
   unreadableCount_.assign(fields_.size(), 0);
   unreadableRecord_.assign(fields_.size(), -1);
+  for (const FieldDef& f : fields_) isKey_.push_back(keys.contains(QString::fromLatin1(f.name).toUpper()));
 }
 
 TableScan::~TableScan() {
@@ -99,7 +100,9 @@ QVariant TableScan::value(int column) const {
     default:
       break;
   }
-  if (!DbfFile::decode(f, record_, scratch_) && unreadableRecord_[std::size_t(column)] != current_) {
+  const bool readable = DbfFile::decode(f, record_, scratch_);
+  if (!readable && isKey_[std::size_t(column)]) throw Error(unreadableKeyMessage(displayName_, f, record_, current_));
+  if (!readable && unreadableRecord_[std::size_t(column)] != current_) {
     unreadableRecord_[std::size_t(column)] = current_;  // a value read twice counts once
     ++unreadableCount_[std::size_t(column)];
   }
