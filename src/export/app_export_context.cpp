@@ -1,5 +1,6 @@
 #include "export/app_export_context.h"
 
+#include "export/office_keys.h"
 #include "shell/connection.h"
 
 namespace zemra::exporting {
@@ -45,22 +46,15 @@ void AppExportContext::showWebStep(const QString& table) {
 QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
 
 namespace {
-// The office fields by which the phases match, join or key the rows they
-// write: a value there that is not one of its type ends the run.
+// The exam year and type join a summary to its results.
 void requireExportKeys(dbase::Folder& folder) {
-  const QStringList degreeExam{QStringLiteral("FDEGREE"), QStringLiteral("FEXAMNO")};
-  const QStringList degreeReg{QStringLiteral("FDEGREE"), QStringLiteral("FREGNO")};
   const QStringList term{QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE")};
-  folder.requireReadable(QStringLiteral("degree"), degreeExam + term);
-  folder.requireReadable(QStringLiteral("subject"), degreeExam + QStringList{"FSUBCODE", "FSSUBCODE"});
-  folder.requireReadable(QStringLiteral("college"), {QStringLiteral("FCOLLCODE")});
-  folder.requireReadable(QStringLiteral("student"), degreeReg + QStringList{"FCOLLCODE"});
-  folder.requireReadable(QStringLiteral("options"), degreeReg + QStringList{"FEXAMNO", "FSUBCODE"});
-  folder.requireReadable(QStringLiteral("withheld"), degreeReg + QStringList{"FEXAMNO"});
-  folder.requireReadable(QStringLiteral("masqp"), {QStringLiteral("FQPCODE")});
-  for (char letter = 'A'; letter <= 'J'; ++letter)
-    folder.requireReadable(QStringLiteral("result") + QLatin1Char(letter),
-                           term + QStringList{"FREGNO", "FEXAMNO"});
+  requireOfficeKeys(folder, {QStringLiteral("subject"), QStringLiteral("college"), QStringLiteral("student"),
+                             QStringLiteral("options"), QStringLiteral("withheld"), QStringLiteral("masqp")},
+                    {QStringLiteral("FQPCODE")});
+  QStringList termTables{QStringLiteral("degree")};
+  for (char letter = 'A'; letter <= 'J'; ++letter) termTables << QStringLiteral("result") + QLatin1Char(letter);
+  requireOfficeKeys(folder, termTables, term);
 }
 }  // namespace
 

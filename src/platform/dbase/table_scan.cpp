@@ -57,7 +57,19 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   for (const FieldDef& f : fields_) names_.append(QString::fromLatin1(f.name));
   unreadableCount_.assign(fields_.size(), 0);
   unreadableRecord_.assign(fields_.size(), -1);
-  for (const FieldDef& f : fields_) isKey_.push_back(keys.contains(QString::fromLatin1(f.name).toUpper()));
+  // Key fields are checked over the whole table before the first row is
+  // given, so a run stops before it writes anything of the table.
+  std::vector<FieldDef> keyFields;
+  for (const FieldDef& f : fields_)
+    if (keys.contains(QString::fromLatin1(f.name).toUpper())) keyFields.push_back(f);
+  if (keyFields.empty()) return;
+  FieldValue v;
+  for (int r = 0; r < records_; ++r) {
+    const char* rec = file_.record(r);
+    if (DbfFile::isDeleted(rec)) continue;
+    for (const FieldDef& f : keyFields)
+      if (!DbfFile::decode(f, rec, v)) throw Error(unreadableKeyMessage(displayName, f, rec, r));
+  }
 }
 
 TableScan::~TableScan() {
@@ -100,9 +112,7 @@ QVariant TableScan::value(int column) const {
     default:
       break;
   }
-  const bool readable = DbfFile::decode(f, record_, scratch_);
-  if (!readable && isKey_[std::size_t(column)]) throw Error(unreadableKeyMessage(displayName_, f, record_, current_));
-  if (!readable && unreadableRecord_[std::size_t(column)] != current_) {
+  if (!DbfFile::decode(f, record_, scratch_) && unreadableRecord_[std::size_t(column)] != current_) {
     unreadableRecord_[std::size_t(column)] = current_;  // a value read twice counts once
     ++unreadableCount_[std::size_t(column)];
   }

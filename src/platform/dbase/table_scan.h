@@ -21,7 +21,8 @@ class TableScan {
   // columns: field names as written (empty: every field that is a column).
   // Throws Error when the file cannot be opened or read. Values that are not
   // values of their field's type are counted in *unreadable (if given) when
-  // the scan ends; in a field of `keys` (upper-case names) value() throws Error.
+  // the scan ends. A field of `keys` (upper-case names) holding such a value
+  // in any record makes the constructor throw Error.
   TableScan(const QString& path, const QString& displayName, const QStringList& columns,
             UnreadableLog* unreadable = nullptr, const QSet<QString>& keys = {});
   ~TableScan();
@@ -51,7 +52,6 @@ class TableScan {
   UnreadableLog* unreadable_ = nullptr;
   mutable std::vector<qint64> unreadableCount_;  // per column
   mutable std::vector<int> unreadableRecord_;    // last record counted, per column
-  std::vector<char> isKey_;                      // per column
   bool valid_ = true;
 };
 
