@@ -15,6 +15,7 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::download {
 
@@ -276,6 +277,10 @@ OfficeStudentEnd OfficeStudentImport::importRows() {
                        .arg(counts_.results)
                        .arg(counts_.options),
                    {}, Icon::Information);
+  dbase::UnreadableLog unreadable;
+  unreadable.add(office->unreadableValues());
+  if (studid) unreadable.add(studid->unreadableValues());
+  shell::showUnreadableValues(unreadable.values());
   focusBox_ = kPathBox;
   return OfficeStudentEnd::Imported;
 }
