@@ -182,6 +182,9 @@ OfficeStudentEnd OfficeStudentImport::importRows() {
   }
 
   std::unique_ptr<dbase::Folder> office = openFolder(in_.downloadPath);
+  // The examination of every result row written is worked out from these.
+  office->requireReadable(QStringLiteral("degree"),
+                          {QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE"), QStringLiteral("FMAXTERMS")});
 
   // The examination year and type of the degree's exam and its number of terms.
   ExamTerm first, last;

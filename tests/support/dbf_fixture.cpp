@@ -88,8 +88,9 @@ void storeFieldText(const QString& path, int record, const QString& field, const
     if (d.isEmpty() || d[0] == '\r') break;
     const int width = quint8(d[16]);
     if (QString::fromLatin1(d.left(11).constData()).compare(field, Qt::CaseInsensitive) == 0) {
+      if (text.size() > width) throw dbase::Error("'" + QString::fromLatin1(text) + "' does not fit " + field);
       f.seek(headerLength + qint64(record) * recordLength + offset);
-      f.write(text.leftJustified(width, ' ', true));
+      f.write(text.leftJustified(width, ' '));
       return;
     }
     offset += width;

@@ -31,7 +31,8 @@ QByteArray fileBytes(const QString& path);
 
 // Stores `text` as the bytes of a field of record `record` (from 0), padded
 // with blanks, whatever the field's type: a number field holding "12abc" or a
-// date field holding "20241399", as a damaged office table may.
+// date field holding "20241399", as a damaged office table may. Text wider
+// than the field throws.
 void storeFieldText(const QString& path, int record, const QString& field, const QByteArray& text);
 
 }  // namespace zemra::test
