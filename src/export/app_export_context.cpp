@@ -74,15 +74,10 @@ dbase::Folder& AppExportContext::folder() {
 
 void AppExportContext::closeFolder() { releaseFolder(); }
 
-void AppExportContext::releaseFolder() {
-  if (folder_) unreadable_.add(folder_->unreadableValues());
-  folder_.reset();
-}
+void AppExportContext::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
 
 QList<dbase::UnreadableValue> AppExportContext::unreadableValues() const {
-  dbase::UnreadableLog all = unreadable_;
-  if (folder_) all.add(folder_->unreadableValues());
-  return all.values();
+  return dbase::unreadableOfRun(unreadable_, folder_.get());
 }
 
 QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }

@@ -57,15 +57,10 @@ dbase::Folder& ResultsExam::folder() {
 
 void ResultsExam::closeFolder() { releaseFolder(); }
 
-void ResultsExam::releaseFolder() {
-  if (folder_) unreadable_.add(folder_->unreadableValues());
-  folder_.reset();
-}
+void ResultsExam::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
 
 QList<dbase::UnreadableValue> ResultsExam::unreadableValues() const {
-  dbase::UnreadableLog all = unreadable_;
-  if (folder_) all.add(folder_->unreadableValues());
-  return all.values();
+  return dbase::unreadableOfRun(unreadable_, folder_.get());
 }
 
 QVariantList ResultsExam::upper(const QVariantList& params) {

@@ -135,8 +135,7 @@ void RowByRowSetupExport::runFiles() {
     QFile from(source);
     if (!from.copy(copy)) throw shell::RunError(from.errorString());
 
-    if (dbfs_) unreadable_.add(dbfs_->unreadableValues());
-    dbfs_.reset();
+    dbase::releaseFolder(dbfs_, unreadable_);
     auto folder = std::make_unique<dbase::Folder>();
     QString error;
     if (!folder->open(shell::session().programPath(QStringLiteral("DBFS")), &error)) throw dbase::Error(error);
@@ -162,8 +161,7 @@ void RowByRowSetupExport::runFiles() {
     shell::closeConnection();
   }
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
-  if (dbfs_) unreadable_.add(dbfs_->unreadableValues());
-  shell::showUnreadableValues(unreadable_.values());
+  shell::showUnreadableValues(dbase::unreadableOfRun(unreadable_, dbfs_.get()));
   progress_.setCaption(QStringLiteral("Export Utility . . ."));
 }
 

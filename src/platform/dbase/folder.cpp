@@ -178,6 +178,17 @@ void Folder::requireReadable(const QString& table, const QStringList& fields) {
   engine_->requireReadable(table, fields);
 }
 
+void releaseFolder(std::unique_ptr<Folder>& folder, UnreadableLog& log) {
+  if (folder) log.add(folder->unreadableValues());
+  folder.reset();
+}
+
+QList<UnreadableValue> unreadableOfRun(const UnreadableLog& log, const Folder* open) {
+  UnreadableLog all = log;
+  if (open) all.add(open->unreadableValues());
+  return all.values();
+}
+
 qint64 Folder::exec(const QString& sql, const QVariantList& params) {
   if (!engine_) throw Error(QStringLiteral("The folder is not open."));
   return engine_->exec(sql, params);

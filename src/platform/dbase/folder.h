@@ -158,4 +158,10 @@ class Folder {
   std::shared_ptr<FolderEngine> engine_;
 };
 
+// A run that opens a new folder connection per step keeps, as it lets each one
+// go, what the connection read as empty; its end names them all once.
+void releaseFolder(std::unique_ptr<Folder>& folder, UnreadableLog& log);
+// The run's closed connections' log together with the one still open (if any).
+QList<UnreadableValue> unreadableOfRun(const UnreadableLog& log, const Folder* open);
+
 }  // namespace zemra::dbase
