@@ -309,8 +309,9 @@ QString FolderEngine::rewrite(const QString& sql) {
 bool FolderEngine::hasTable(const QString& name) { return !fileFor(name).isEmpty(); }
 
 void FolderEngine::requireReadable(const QString& table, const QStringList& fields) {
-  const QString file = fileFor(table);
-  QSet<QString>& keys = keys_[(file.isEmpty() ? lastPathPart(table) : sqlNameFor(file)).toUpper()];
+  // Named as statements name it ("student", or "marks.ia" where a base name has
+  // several files); the folder is not listed for it.
+  QSet<QString>& keys = keys_[lastPathPart(table).toUpper()];
   for (const QString& f : fields) keys.insert(f.toUpper());
 }
 

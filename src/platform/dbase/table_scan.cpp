@@ -60,8 +60,10 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   // Key fields are checked over the whole table before the first row is
   // given, so a run stops before it writes anything of the table.
   std::vector<FieldDef> keyFields;
-  for (const FieldDef& f : fields_)
-    if (keys.contains(QString::fromLatin1(f.name).toUpper())) keyFields.push_back(f);
+  for (const FieldDef& f : fields_) {
+    const bool canFail = f.type == 'N' || f.type == 'F' || f.type == 'D';  // text always reads
+    if (canFail && keys.contains(QString::fromLatin1(f.name).toUpper())) keyFields.push_back(f);
+  }
   if (keyFields.empty()) return;
   FieldValue v;
   for (int r = 0; r < records_; ++r) {
