@@ -15,6 +15,7 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::download {
 
@@ -181,6 +182,9 @@ OfficeStudentEnd OfficeStudentImport::importRows() {
   }
 
   std::unique_ptr<dbase::Folder> office = openFolder(in_.downloadPath);
+  // The examination of every result row written is worked out from these.
+  office->requireReadable(QStringLiteral("degree"),
+                          {QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE"), QStringLiteral("FMAXTERMS")});
 
   // The examination year and type of the degree's exam and its number of terms.
   ExamTerm first, last;
@@ -276,6 +280,10 @@ OfficeStudentEnd OfficeStudentImport::importRows() {
                        .arg(counts_.results)
                        .arg(counts_.options),
                    {}, Icon::Information);
+  dbase::UnreadableLog unreadable;
+  unreadable.add(office->unreadableValues());
+  if (studid) unreadable.add(studid->unreadableValues());
+  shell::showUnreadableValues(unreadable.values());
   focusBox_ = kPathBox;
   return OfficeStudentEnd::Imported;
 }

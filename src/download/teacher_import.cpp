@@ -12,6 +12,7 @@
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::download {
 
@@ -75,6 +76,8 @@ void runImport(const QString& folder) {
   dbase::Folder office;
   QString error;
   if (!office.open(folder, &error)) throw dbase::Error(error);
+  // A teacher counts as present by its code.
+  office.requireReadable(QStringLiteral("masteach"), {QStringLiteral("FTEACHCODE")});
 
   for (const Teacher& t : teachers) {
     if (office.select(QStringLiteral("select * from masteach.dbf where FTEACHCODE = ?"), {t.code}).next()) continue;
@@ -82,6 +85,7 @@ void runImport(const QString& folder) {
                 {t.code, officeTeacherName(t.name), t.mobile});
   }
   Dialogs::message(QStringLiteral("Import Completed!!"), {}, Icon::Information);
+  shell::showUnreadableValues(office.unreadableValues());
 }
 
 }  // namespace

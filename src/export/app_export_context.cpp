@@ -1,5 +1,6 @@
 #include "export/app_export_context.h"
 
+#include "export/office_keys.h"
 #include "shell/connection.h"
 
 namespace zemra::exporting {
@@ -44,11 +45,25 @@ void AppExportContext::showWebStep(const QString& table) {
 
 QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
 
+namespace {
+// The exam year and type join a summary to its results.
+void requireExportKeys(dbase::Folder& folder) {
+  const QStringList term{QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE")};
+  requireOfficeKeys(folder, {QStringLiteral("subject"), QStringLiteral("college"), QStringLiteral("student"),
+                             QStringLiteral("options"), QStringLiteral("withheld"), QStringLiteral("masqp")},
+                    {QStringLiteral("FQPCODE")});
+  QStringList termTables{QStringLiteral("degree")};
+  for (char letter = 'A'; letter <= 'J'; ++letter) termTables << QStringLiteral("result") + QLatin1Char(letter);
+  requireOfficeKeys(folder, termTables, term);
+}
+}  // namespace
+
 void AppExportContext::openFolder() {
-  folder_.reset();  // the old connection is released first, as the office export does
+  releaseFolder();  // the old connection is released first, as the office export does
   auto f = std::make_unique<dbase::Folder>();
   QString error;
   if (!f->open(folderPath(), &error)) throw dbase::Error(error);
+  requireExportKeys(*f);
   folder_ = std::move(f);
 }
 
@@ -57,7 +72,13 @@ dbase::Folder& AppExportContext::folder() {
   return *folder_;
 }
 
-void AppExportContext::closeFolder() { folder_.reset(); }
+void AppExportContext::closeFolder() { releaseFolder(); }
+
+void AppExportContext::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
+
+QList<dbase::UnreadableValue> AppExportContext::unreadableValues() const {
+  return dbase::unreadableOfRun(unreadable_, folder_.get());
+}
 
 QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }
 

@@ -133,6 +133,9 @@ class AppExportContext {
   // The folder connection (opens one when there is none).
   dbase::Folder& folder();
   void closeFolder();
+  // Office fields read as empty in this run, over every folder connection
+  // its phases opened (shown at the run's end).
+  QList<dbase::UnreadableValue> unreadableValues() const;
   // The folder as the office export names it in statements: in.folder + "\".
   QString folderPath() const;
 
@@ -160,7 +163,10 @@ class AppExportContext {
   QVariantList upper(const QVariantList& params) const;
   void remember(const QString& sql, const QVariantList& params);
 
+  void releaseFolder();
+
   std::unique_ptr<dbase::Folder> folder_;
+  dbase::UnreadableLog unreadable_;  // of the folder connections already closed
   QString lastOfficeStatement_;
   bool staleDropped_ = false;
 };

@@ -19,6 +19,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::exporting {
 
@@ -122,6 +123,7 @@ void AppExportRun::runStages() {
 
   if (inputs_.timetable) {
     phases_.timetable(ctx);
+    shell::showUnreadableValues(ctx.unreadableValues());
     end_ = AppExportEnd::TimetableDone;
     return;
   }
@@ -153,6 +155,7 @@ void AppExportRun::runStages() {
 
   shell::closeConnection();
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
+  shell::showUnreadableValues(ctx.unreadableValues());
   progress_.setCaption(QStringLiteral("Export Utility . . ."));
   end_ = AppExportEnd::Finished;
 }

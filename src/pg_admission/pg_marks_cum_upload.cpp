@@ -164,12 +164,13 @@ CumMarksOutcome CumMarksUpload::finished() {
   shell::closeConnection();
   progress_.caption(QStringLiteral("Export Utility...Uploading Finished..."));
   progress_.yield();
-  return {QStringLiteral("Exported Successfully"), dialogs::Icon::Information, true};
+  return {QStringLiteral("Exported Successfully"), dialogs::Icon::Information, true, false, unreadable_.values()};
 }
 
 CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, const QString& to) {
   using dialogs::Icon;
   progress_.bar(-1);
+  unreadable_ = {};
   try {
     const QString dbfs = shell::session().programPath(QStringLiteral("DBFS"));
     if (!QDir().mkpath(dbfs)) throw CopyFailure{QStringLiteral("Path not found")};
@@ -215,6 +216,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
         }
       }
       staging.close();
+      unreadable_.add(office.unreadableValues());
     }
     if (rowCount == 0) return {QStringLiteral("No Records found in all Marks Tables!!"), Icon::Critical};
 
@@ -260,6 +262,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
 CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString& from, const QString& to) {
   using dialogs::Icon;
   progress_.bar(-1);
+  unreadable_ = {};
   try {
     const QString dbfs = shell::session().programPath(QStringLiteral("DBFS"));
     if (!QDir().mkpath(dbfs)) throw CopyFailure{QStringLiteral("Path not found")};
@@ -309,6 +312,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
         progress_.caption("Exporting to Web " + source + " - entcummarks");
         replaceEarlier(QStringLiteral("entcm.csv"));
       }
+      unreadable_.add(office.unreadableValues());
     }
 
     // Stage 2: the passed subjects of the marks tables.
@@ -345,6 +349,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
         }
       }
       staging.close();
+      unreadable_.add(office.unreadableValues());
     }
     if (rowCount == 0) return {QStringLiteral("No Records found in all Marks Tables!!"), Icon::Critical};
     progress_.caption(QStringLiteral("Exporting marks table to entcummarks"));

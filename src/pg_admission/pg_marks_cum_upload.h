@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/dbase/unreadable_values.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace zemra::pg_admission {
@@ -17,6 +18,9 @@ struct CumMarksOutcome {
   dialogs::Icon icon = dialogs::Icon::None;
   bool finished = false;      // the success path
   bool programEnded = false;  // reconnecting failed and ended the program
+  // Office fields read as empty because their values were not numbers or
+  // dates (shown after the message of a finished run).
+  QList<dbase::UnreadableValue> unreadable;
 };
 
 // What the upload shows while it runs.
@@ -51,6 +55,7 @@ class CumMarksUpload {
   void keepResponsive();
   CumMarksProgress progress_;
   QElapsedTimer sinceYield_;
+  dbase::UnreadableLog unreadable_;
 };
 
 }  // namespace zemra::pg_admission

@@ -19,6 +19,7 @@
 #include "shell/folder_lists.h"
 #include "shell/session.h"
 #include "shell/text_boxes.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::pg_admission {
 
@@ -201,6 +202,7 @@ void CumMarksWindow::runUpload(bool earlier) {
   running_ = false;
   if (outcome.programEnded) return;
   dialogs::Dialogs::message(outcome.message, {}, outcome.icon);
+  if (outcome.finished) shell::showUnreadableValues(outcome.unreadable);
   if (outcome.finished) setWindowTitle(kCaption);
 }
 

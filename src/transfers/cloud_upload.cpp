@@ -48,7 +48,7 @@ CloudClient cloudClient() {
   return c;
 }
 
-void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
+QList<dbase::UnreadableValue> runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
   const QString folder = machinePath(in.filePath);
   // The files come from an existing folder: a path that is not there is
   // refused, never created (and then reported as uploaded). Only the
@@ -61,6 +61,9 @@ void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
   dbase::Folder office;
   QString why;
   if (!office.open(in.mresultPath, &why)) throw PcUploadFailure{why, QStringLiteral("-1")};
+  // A file is matched to its candidate and subject by these fields.
+  office.requireReadable(QStringLiteral("mresult"), {QStringLiteral("FOREGCODE"), QStringLiteral("FDEGREE"),
+                                                     QStringLiteral("FREGNO"), QStringLiteral("FSUBCODE")});
 
   const CloudClient client = cloudClient();
   const QString instCode = shell::session().profile.instCode;
@@ -115,6 +118,7 @@ void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
     }
     hooks.pause();
   }
+  return office.unreadableValues();
 }
 
 }  // namespace zemra::transfers

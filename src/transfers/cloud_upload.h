@@ -3,6 +3,7 @@
 // the cloud bucket through the storage service's command-line client, copied
 // into the folder's UPLOADED subfolder, and recorded on the candidates' paid
 // photocopy applications (res_stud).
+#include "platform/dbase/unreadable_values.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,7 +54,8 @@ struct PcUploadFailure {
 };
 
 // Runs the upload; throws PcUploadFailure (files handled before keep their
-// uploads, copies and res_stud values).
-void runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks);
+// uploads, copies and res_stud values). Returns the MRESULT fields read as
+// empty because their values were not numbers or dates.
+QList<dbase::UnreadableValue> runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks);
 
 }  // namespace zemra::transfers

@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/folder_lists.h"
 #include "shell/text_boxes.h"
+#include "shell/unreadable_note.h"
 #include "transfers/cloud_upload.h"
 
 namespace zemra::transfers {
@@ -80,9 +81,10 @@ void CloudUploadWindow::upload() {
   hooks.yield = [] { QApplication::processEvents(); };
   hooks.pause = [this] { DELAY(); };
   try {
-    runPcUpload(in, hooks);
+    const QList<dbase::UnreadableValue> unreadable = runPcUpload(in, hooks);
     setWindowTitle(kept);
     dialogs::Dialogs::message(QStringLiteral("Uploading completed!!"), {}, dialogs::Icon::Information);
+    shell::showUnreadableValues(unreadable);
     text_[0]->setFocus();
   } catch (const PcUploadFailure& e) {
     dialogs::Dialogs::message(e.description + QLatin1Char(' ') + e.number, {}, dialogs::Icon::Warning);

@@ -12,6 +12,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::transfers {
 
@@ -49,6 +50,8 @@ bool uploadDayLog(const QString& folder, const std::function<void(const QString&
     dbase::Folder office;
     QString why;
     if (!office.open(folder, &why)) throw dbase::Error(why);
+    // A log row is known on the web, and flagged as sent here, by its date and serial.
+    office.requireReadable(QStringLiteral("daylog"), {QStringLiteral("FSLNO"), QStringLiteral("FDATE")});
     dbase::Cursor rows = office.select(
         QStringLiteral("select * from daylog where fcompname <> '' and fdeleted = 0 order by fdate, fslno")
             .toUpper());
@@ -101,6 +104,7 @@ bool uploadDayLog(const QString& folder, const std::function<void(const QString&
                   {r.date, r.slno, r.compName});
     }
     dialogs::Dialogs::message(QStringLiteral("Uploaded Successfully"), {}, dialogs::Icon::Information);
+    shell::showUnreadableValues(office.unreadableValues());
     return true;
   } catch (const shell::SqlFailure& e) {
     warn(e.description() + QLatin1Char(' ') + e.number());

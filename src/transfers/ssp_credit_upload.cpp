@@ -68,7 +68,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
   const QVariantList range{in.degree, in.regFrom, in.regTo};
   const QString instCode = shell::session().profile.instCode;
 
-  QString unreadable;
+  QList<dbase::UnreadableValue> unreadable;
   try {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
@@ -208,7 +208,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
     };
     for (const char* statement : updates)
       shell::runSql(shell::mainConnection(), QString::fromLatin1(statement), {instCode});
-    unreadable = dbase::unreadableValuesNote(folder.unreadableValues());
+    unreadable = folder.unreadableValues();
   } catch (const shell::SqlFailure& f) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {

@@ -90,7 +90,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
   if (!prev->second.isEmpty()) letters << prev->second;
   const QVariantList range{in.degree, in.regFrom, in.regTo};
 
-  QString unreadable;
+  QList<dbase::UnreadableValue> unreadable;
   try {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
@@ -205,7 +205,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
     };
     for (const char* sql : updates) web(QString::fromLatin1(sql), {instCode});
     transaction.commit();
-    unreadable = dbase::unreadableValuesNote(folder.unreadableValues());
+    unreadable = folder.unreadableValues();
   } catch (const shell::SqlFailure& f) {
     return {SspOutcome::Failed, f.description() + QLatin1Char(' ') + f.number(), SspBox::Path};
   } catch (const dbase::Error& e) {

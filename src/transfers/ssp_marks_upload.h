@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/dbase/unreadable_values.h"
+
 namespace zemra::transfers {
 
 // The boxes of the SSP window, as typed.
@@ -43,7 +45,7 @@ struct SspOutcome {
   SspBox focus = SspBox::Path;
   // Office fields read as empty because their values were not numbers or
   // dates (shown after the message); empty when there were none.
-  QString unreadable;
+  QList<dbase::UnreadableValue> unreadable;
 };
 
 // Progress texts for panel 1 of the window's status bar.

@@ -15,6 +15,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/text_boxes.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::transfers {
 
@@ -185,7 +186,7 @@ void SspUploadWindow::run(SspOutcome (*upload)(const SspInputs&, const SspStatus
   switch (outcome.kind) {
     case SspOutcome::Done:
       Dialogs::info(outcome.message);
-      if (!outcome.unreadable.isEmpty()) Dialogs::warning(outcome.unreadable);
+      shell::showUnreadableValues(outcome.unreadable);
       frame_->setTitle(QString());
       text_[5]->setFocus(Qt::OtherFocusReason);
       break;

@@ -8,6 +8,7 @@
 #include "shell/pipe_file.h"
 #include "shell/run_error.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::transfers {
 
@@ -28,7 +29,7 @@ class NullPacket {};
 
 }  // namespace
 
-bool uploadValuationRows() {
+bool uploadValuationRows(QList<dbase::UnreadableValue>* unreadable) {
   const QString path = shell::stagingFilePath(kStagingFile);
   if (QFile::exists(path) && !QFile::remove(path))
     throw shell::RunError(QStringLiteral("Permission denied: ") + path);
@@ -36,6 +37,9 @@ bool uploadValuationRows() {
   dbase::Folder folder;
   QString error;
   if (!folder.open(shell::stagingFolder(), &error)) throw dbase::Error(error);
+  // A web row is matched by question paper, packet and valuation number.
+  folder.requireReadable(QStringLiteral("mastabu"),
+                         {QStringLiteral("FQPCODE"), QStringLiteral("FPACKET"), QStringLiteral("FVALNO")});
   dbase::Cursor rows = folder.select(
       QStringLiteral("select * from mastabu where fqpcode is not null and fvalcode is not null order by fqpcode, fpacket"));
   if (!rows.next()) return false;
@@ -58,6 +62,7 @@ bool uploadValuationRows() {
     file.close();
   }
 
+  if (unreadable) *unreadable = folder.unreadableValues();
   if (!shell::openConnection()) return true;
   const QSqlDatabase db = shell::mainConnection();
   shell::runSql(db, QStringLiteral("drop table if exists tmpmastabu"));
@@ -74,8 +79,9 @@ bool uploadValuationRows() {
 }
 
 void UploadValuationStatistics() {
+  QList<dbase::UnreadableValue> unreadable;
   try {
-    if (!uploadValuationRows()) {
+    if (!uploadValuationRows(&unreadable)) {
       Dialogs::warning(QStringLiteral("No records found in Valuation Details!!"));
       return;
     }
@@ -94,6 +100,7 @@ void UploadValuationStatistics() {
   }
   if (dialogs::Dialogs::programEnded()) return;
   Dialogs::info(QStringLiteral("Uploading Completed!!"));
+  shell::showUnreadableValues(unreadable);
 }
 
 }  // namespace zemra::transfers

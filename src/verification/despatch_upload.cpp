@@ -54,10 +54,14 @@ bool despatchTableFound(const QString& programFolder) {
          folder.hasTable(QStringLiteral("ABREC"));
 }
 
-qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress) {
+qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress,
+                                QList<dbase::UnreadableValue>* unreadable) {
   dbase::Folder folder;
   QString error;
   if (!folder.open(QDir(programFolder).filePath(QStringLiteral("DBFS")), &error)) throw dbase::Error(error);
+  // A despatch row on the web is matched by question paper, college and bundle.
+  folder.requireReadable(QStringLiteral("ABREC"),
+                         {QStringLiteral("FQPCODE"), QStringLiteral("FCOLLCODE"), QStringLiteral("FBUNDLENO")});
   dbase::Cursor c = folder.select(QStringLiteral("SELECT * FROM ABREC ORDER BY FCOLLCODE, FQPCODE, FBUNDLENO"));
   const qint64 total = c.rowCount();
   if (total == 0) return 0;
@@ -72,6 +76,7 @@ qint64 writeDespatchStagingFile(const QString& programFolder, const std::functio
     if (!line.isEmpty()) out.writeRow(line);
   }
   out.close();
+  if (unreadable) *unreadable = folder.unreadableValues();
   return total;
 }
 

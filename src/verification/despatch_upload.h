@@ -3,6 +3,7 @@
 // answer-book bundles (ABREC.dbf in the program's DBFS folder) are staged in
 // CSV/tmpabrec.csv, bulk-loaded into the work table tmpabrec and merged into
 // colldesp, the bundles the web database already holds. No bundle is added.
+#include "platform/dbase/unreadable_values.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,10 @@ bool despatchTableFound(const QString& programFolder);
 // `progress` receives the frame caption for each QP code. Returns the rows
 // read from ABREC (0: nothing to upload, no file written). Throws
 // dbase::Error for a missing or unreadable table and shell::RunError
-// when the staging file cannot be written.
-qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress);
+// when the staging file cannot be written. *unreadable (if given) gets the
+// ABREC fields read as empty because their values were not numbers or dates.
+qint64 writeDespatchStagingFile(const QString& programFolder, const std::function<void(const QString&)>& progress,
+                                QList<dbase::UnreadableValue>* unreadable = nullptr);
 
 // Empties tmpabrec, loads the staging file into it and merges it into
 // colldesp (a missing count becomes null). Throws shell::SqlFailure.

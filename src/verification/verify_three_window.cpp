@@ -21,6 +21,7 @@
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
+#include "shell/unreadable_note.h"
 #include "verification/despatch_upload.h"
 
 namespace zemra::verification {
@@ -142,10 +143,10 @@ void VerifyThreeWindow::cmdUpload_Click() {
   if (!despatchTableFound(s.programFolder()))
     Dialogs::message("ABREC.dbf not found in " + dbfs + QDir::separator(), {}, Icon::None, Buttons::Ok);
   QFile::remove(s.programPath("CSV/ABREC.csv"));
+  QList<dbase::UnreadableValue> unreadable;
   try {
-    const qint64 rows = writeDespatchStagingFile(s.programFolder(), [this](const QString& caption) {
-      frame_->setTitle(caption);
-    });
+    const qint64 rows = writeDespatchStagingFile(
+        s.programFolder(), [this](const QString& caption) { frame_->setTitle(caption); }, &unreadable);
     if (rows == 0) {
       Dialogs::message("No Records Found!!", {}, Icon::Warning);
       text_[0]->setFocus();
@@ -165,6 +166,7 @@ void VerifyThreeWindow::cmdUpload_Click() {
   }
   frame_->setTitle("CSV uploading completed...");
   Dialogs::message("Uploaded Successfully!!", {}, Icon::Information);
+  shell::showUnreadableValues(unreadable);
   frame_->setTitle(kCaption);
 }
 

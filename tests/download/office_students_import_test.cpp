@@ -297,6 +297,55 @@ TEST_F(OfficeStudentsImportTest, ChecksStopBeforeAnythingIsWritten) {
   }
 }
 
+// A damaged office folder: a date that is no date is read as empty and named
+// after the success; in the degree's year, type or number of terms, from which
+// the examination of every result row is worked out, it ends the run before
+// anything is written.
+TEST_F(OfficeStudentsImportTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheRun) {
+  addStudent("r1001", "c01");
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* field;
+    const char* stored;
+    const char* after;  // the message after the success, or the error
+  };
+  const Case cases[] = {
+      {"birth date of a stored student", "STUDENT.DBF", "FDOB", "20241399",
+       "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+       "STUDENT#DBF, field FDOB: 1 record(s)"},
+      {"number of terms", "DEGREE.DBF", "FMAXTERMS", "6x",
+       "'DEGREE#DBF', record 1: field FMAXTERMS holds \"6x\", which is not a number."},
+      {"exam year", "DEGREE.DBF", "FYEAR", "2O23",
+       "'DEGREE#DBF', record 1: field FYEAR holds \"2O23\", which is not a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeOfficeTables(office_.path());
+    writeStudidTable(ids_.path());
+    {
+      dbase::Folder f;
+      ASSERT_TRUE(f.open(office_.path(), nullptr));
+      f.exec("insert into student(fregno, fname, fdob) values ('R0999', 'STORED', '2001-01-01')");
+    }
+    test::storeFieldText(office_.path() + "/" + c.file, 0, c.field, c.stored);
+    const OfficeStudentEnd end = run(inputs());
+    if (QString(c.file) == "DEGREE.DBF") {
+      EXPECT_EQ(end, OfficeStudentEnd::Failed);
+      ASSERT_EQ(Dialogs::shown().size(), 1u);
+      EXPECT_TRUE(Dialogs::shown()[0].text.startsWith(c.after)) << Dialogs::shown()[0].text.toStdString();
+      EXPECT_EQ(students().size(), 1);
+      EXPECT_TRUE(results().isEmpty());
+      EXPECT_TRUE(studids().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(end, OfficeStudentEnd::Imported);
+    EXPECT_EQ(Dialogs::shownTexts(), (QStringList{successText(2, 1, 0), c.after}));
+    EXPECT_EQ(Dialogs::shown()[1].icon, Icon::Warning);
+    EXPECT_EQ(results(), QStringList{"BCA|A|R1001|C01|True|10101010|False||False|2023|1|2026|1"});
+  }
+}
+
 TEST_F(OfficeStudentsImportTest, ErrorsEndTheRunAndKeepTheRowsWritten) {
   addStudent("r1001", "c01");
   addStudent("r1002", "c01");

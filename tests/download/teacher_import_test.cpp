@@ -98,6 +98,46 @@ TEST_F(TeacherImportTest, EligibleTeachersAreAppendedOnceUnderEveryInstitution) 
   }
 }
 
+// A damaged teacher table: a value that is not a number is read as empty and
+// named after "Import Completed!!"; in the teacher code, by which a teacher
+// counts as present, it ends the run before a teacher is appended.
+TEST_F(TeacherImportTest, ValuesThatAreNotNumbersAreNamedOrStopTheRun) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* stored;
+    QStringList shownAfterFolder;  // the messages after "Run 1 exe"
+    int rows;                      // office rows after the run
+  };
+  const Case cases[] = {
+      {"experience", "FEXP", "1O",
+       {"Import Completed!!",
+        "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+        "masteach#dbf, field FEXP: 1 record(s)"},
+       4},
+      {"teacher code", "FTEACHCODE", "12abc",
+       {"'masteach#dbf', record 1: field FTEACHCODE holds \"12abc\", which is not a number. The run matches rows by "
+        "this field and stops here; correct the record in the office system and run again. -1"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char type = QString(c.field) == "FTEACHCODE" ? 'N' : 'C';
+    test::writeDbf(cms_.path(), "masteach.dbf",
+                   {{"FTEACHCODE", type, 10}, {"FTEACHNAME", 'C', 40}, {"FMOBILE", 'C', 12}, {"FEXP", 'N', 2}},
+                   {{type == 'N' ? QVariant(7) : QVariant("T007"), "STORED", "111", 3}});
+    test::storeFieldText(cms_.path() + "/masteach.dbf", 0, c.field, c.stored);
+    runFromMenu(cms_.path());
+    EXPECT_EQ(Dialogs::shownTexts().mid(3), c.shownAfterFolder);
+    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+    dbase::Folder f;
+    ASSERT_TRUE(f.open(cms_.path(), nullptr));
+    dbase::Cursor n = f.select("select count(*) from masteach");
+    ASSERT_TRUE(n.next());
+    EXPECT_EQ(n.value(0).toInt(), c.rows);
+  }
+}
+
 TEST_F(TeacherImportTest, NamesGetBackquotesAndAreCutTo25) {
   runFromMenu(cms_.path());
   EXPECT_EQ(officeRows()[1], "T002|Dr. O`Brien Catherine Eli|9800000002|");

@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/folder_lists.h"
 #include "shell/pipe_file.h"
+#include "support/dbf_fixture.h"
 #include "support/master_data_office.h"
 
 using namespace zemra;
@@ -152,6 +153,62 @@ TEST_F(MasterDataWindowTest, SubjectsWithoutTheDegreeBoxStopTheRunBeforeChanging
   EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
   EXPECT_FALSE(QFile::exists(shell::stagingFilePath("SUBJECTEXP.csv")));
   EXPECT_EQ(db_->scalar("select count(*) from subject").toInt(), 0);
+}
+
+// A damaged office folder: values that are not numbers or dates, read by
+// different phases (each with its own folder connection), are named once at
+// the end after "Exported Successfully" and reach the web empty; in a field
+// the phases join by, such a value ends the run before the web is touched.
+TEST_F(MasterDataWindowTest, ValuesThatAreNotNumbersOrDatesAreNamedAtTheEndOrStopTheRun) {
+  struct Damage {
+    const char* file;
+    int record;
+    const char* field;
+    const char* stored;
+  };
+  struct Case {
+    const char* name;
+    QList<Damage> damage;
+    const char* note;   // after "read as empty:\n"; empty when the run stops
+    const char* error;  // the start of the run's error
+  };
+  const Case cases[] = {
+      {"subject count and birth date",
+       {{"DEGREE.DBF", 1, "FTOTSUB", "1O"}, {"STUDENT.DBF", 1, "FDOB", "20241399"}},
+       "DEGREE#DBF, field FTOTSUB: 1 record(s)\nSTUDENT#DBF, field FDOB: 1 record(s)", ""},
+      {"exam year", {{"DEGREE.DBF", 1, "FYEAR", "1O"}}, "",
+       "'DEGREE#DBF', record 2: field FYEAR holds \"1O\", which is not a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->exec("delete from degree; delete from student");
+    test::writeOfficeDegrees(officeDir(), {{"BA1", "Arts", "A", "First", 5, "ART", 2024, "R", QVariant()},
+                                           {"BSC1", "Science", "A", "First", 6, "SCI", 2024, "R", QVariant()}});
+    test::writeOfficeStudents(officeDir(),
+                              {{p_ + "R1", "S1", "BA1", "A", "C001", "Ann", "", "", "", "F", QDate(2002, 3, 4), false},
+                               {p_ + "R2", "S2", "BSC1", "A", "C001", "Ravi", "", "", "", "M", QDate(2001, 1, 2), false}});
+    for (const Damage& d : c.damage) test::storeFieldText(officeDir() + "/" + d.file, d.record, d.field, d.stored);
+    for (int box : {5, 6, 7, 8, 11, 24}) chk(box)->setChecked(box == 5 || box == 8);
+    pressUpdate();
+    if (*c.error) {
+      ASSERT_EQ(Dialogs::shown().size(), 1u) << Dialogs::shownTexts().join("\n").toStdString();
+      EXPECT_TRUE(Dialogs::shown()[0].text.startsWith(c.error)) << Dialogs::shown()[0].text.toStdString();
+      EXPECT_EQ(db_->scalar("select count(*) from degree").toInt(), 0);
+      EXPECT_EQ(db_->scalar("select count(*) from student").toInt(), 0);
+      continue;
+    }
+    ASSERT_EQ(Dialogs::shownTexts().size(), 2) << Dialogs::shownTexts().join("\n").toStdString();
+    EXPECT_EQ(Dialogs::shownTexts()[0], "Exported Successfully");
+    EXPECT_EQ(Dialogs::shown()[1].icon, dialogs::Icon::Warning);
+    EXPECT_TRUE(Dialogs::shown()[1].text.endsWith(QString("read as empty:\n") + c.note))
+        << Dialogs::shown()[1].text.toStdString();
+    // The damaged values arrive as empty fields do (a blank number loads as 0,
+    // a blank date as the zero date); their neighbours as they were.
+    EXPECT_EQ(db_->rows("select fdegree, ifnull(ftotsub, '-') from degree order by fdegree"),
+              (std::vector<QStringList>{{"BA1", "5"}, {"BSC1", "0"}}));
+    EXPECT_EQ(db_->rows("select fregno, ifnull(cast(fdob as char), '-') from student order by fregno"),
+              (std::vector<QStringList>{{p_ + "R1", "2002-03-04"}, {p_ + "R2", "0000-00-00"}}));
+  }
 }
 
 TEST_F(MasterDataWindowTest, PhotosTypeCopiesThePhotosOfTheFolderAndLinksThem) {

@@ -97,6 +97,22 @@ TEST_F(ResultsRunTest, ExportsASetAndReportsSuccess) {
             before);
 }
 
+// A first result date that is no date is read as empty: the fee row is the
+// one a blank date gives, no result date and the zero last dates (never a
+// made-up date), and the run names the field after its success.
+TEST_F(ResultsRunTest, AnUnreadableDateIsNamedAfterTheSuccess) {
+  test::storeFieldText(officeDir() + "/" + test::examFileName(set_, "NS"), 0, "FFIRSTDATE", "20241399");
+  EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Finished);
+  EXPECT_EQ(Dialogs::shownTexts(),
+            (QStringList{"Exported Successfully",
+                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "rvstud#dbf, field FFIRSTDATE: 1 record(s)"}));
+  EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
+  EXPECT_EQ(db_->rows("select fregno, ifnull(cast(fresultdate as char), '-'), ifnull(cast(frvlastdate as char), '-')"
+                      " from res_fee"),
+            (std::vector<QStringList>{{"R1", "", "0000-00-00"}}));
+}
+
 // An empty range box would select nobody: the run is refused before it
 // touches anything, with a message naming the box.
 TEST_F(ResultsRunTest, EmptyRangeBoxesAreRefused) {

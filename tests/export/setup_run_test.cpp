@@ -231,6 +231,51 @@ TEST_F(SetupRunTest, FolderWalkExportsEachSubfolderWithItsNameInTheCaption) {
   EXPECT_EQ(rows("select fcollcode from college order by 1"), "C001\nC002\nC003");
 }
 
+// Damaged set-up files: a value that is not a number or a date is loaded as an
+// empty field and named at the end, by subfolder; in the marks' exam year,
+// which decides whether the folder belongs to the web's examination, it ends
+// the run before anything is loaded.
+TEST_F(SetupRunTest, ValuesThatAreNotNumbersOrDatesAreNamedAtTheEndOrStopTheRun) {
+  struct Case {
+    const char* name;
+    QStringList damaged;  // subfolders whose subject maximum holds "5O"
+    bool damageYear;      // the marks' exam year holds "2O24"
+    const char* shown;    // the messages, joined by " / "
+  };
+  const Case cases[] = {
+      {"maximum marks in two subfolders", {"SEM1", "SEM2"}, false,
+       "Exported Successfully / Some fields hold a value that is not a number or a date; they were read as empty:\n"
+       "SEM1 - IASUB#DBF, field FSMAXMARKS: 1 record(s)\nSEM2 - IASUB#DBF, field FSMAXMARKS: 1 record(s)"},
+      {"exam year of the marks", {"SEM2"}, true,
+       "'IAMARKS#DBF', record 1: field FYEAR holds \"2O24\", which is not a number. The run matches rows by this "
+       "field and stops here; correct the record in the office system and run again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialogs::reset();
+    db_->exec("delete from college; delete from degree; delete from subject; delete from marks; delete from student");
+    QDir(officeDir()).removeRecursively();
+    for (const QString sem : {"SEM1", "SEM2"}) {
+      const QString dir = officeDir() + "/" + sem;
+      QDir().mkpath(dir);
+      writeIaSetup(dir, "B" + sem, "C" + sem.right(1), 2024);
+      if (c.damaged.contains(sem)) test::storeFieldText(dir + "/IASUB.IA", 0, "FSMAXMARKS", "5O");
+      if (c.damageYear) test::storeFieldText(dir + "/IAMARKS.IA", 0, "FYEAR", "2O24");
+    }
+    runSetup(inputs("I.A. Marks", officeDir()), SetupVariant::FolderWalk);
+    EXPECT_EQ(shown(), c.shown);
+    if (c.damageYear) {
+      EXPECT_EQ(rows("select (select count(*) from college) + (select count(*) from subject) + "
+                     "(select count(*) from marks)"),
+                "0");
+      continue;
+    }
+    // As a blank maximum is loaded; the rest of the row as it was.
+    EXPECT_EQ(rows("select fdegree, fsubcode, ifnull(fsmaxmarks, '<null>') from subject order by 1"),
+              "BSEM1|ENG1|0\nBSEM2|ENG1|0");
+  }
+}
+
 // An error in the third file of a folder shows its description and leaves
 // the two files before it loaded; the staging file being written is closed.
 TEST_F(SetupRunTest, FailureInALaterFileLeavesTheEarlierOnesLoaded) {

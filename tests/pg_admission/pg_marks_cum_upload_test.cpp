@@ -151,6 +151,20 @@ TEST_F(PgMarksCumUploadTest, WholeRangeStagesPassedSubjectsAndWritesTotalsAndGro
                         }));
 }
 
+// A mark that is not a number is read as empty, as a blank mark (a total of
+// its grace alone), and the upload names the field after its success.
+TEST_F(PgMarksCumUploadTest, AnUnreadableMarkIsTakenAsBlankAndNamed) {
+  test::storeFieldText(source_ + "/MARKSA.DBF", 2, "FMARKS", "5O");
+  upload("0");
+  EXPECT_EQ(Dialogs::shownTexts(),
+            (QStringList{"Exported Successfully",
+                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "ENTMA#DBF, field FMARKS: 1 record(s)"}));
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(db_->scalar("select fmarks from entcummarks where fregno = 'R1' and fsubcode = 'ENG1'").toString(), "0");
+  EXPECT_EQ(db_->scalar("select fmarks from entcummarks where fregno = 'R1' and fsubcode = 'PHY1'").toString(), "42");
+}
+
 TEST_F(PgMarksCumUploadTest, OnlyASingleRegisterNumberReplacesEarlierRows) {
   const struct {
     const char* from;

@@ -101,6 +101,65 @@ TEST(DbaseDirty, NumbersAndDatesAreReadAsDbaseDefinesThem) {
   EXPECT_TRUE(zemra::dbase::unreadableValuesNote(folder.unreadableValues()).isEmpty());
 }
 
+TEST(DbaseDirty, KeyFieldsWithSuchValuesEndTheReadNamingTableFieldAndRecord) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath("MARKS.DBF");
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* stored;
+    const char* message;  // empty: the key reads cleanly
+  };
+  const Case cases[] = {
+      {"number key", "FREGNO", "12abc", "'MARKS#DBF', record 2: field FREGNO holds \"12abc\", which is not a number."},
+      {"date key", "FDOE", "20241399", "'MARKS#DBF', record 2: field FDOE holds \"20241399\", which is not a date."},
+      {"other field", "FMARK", "1O", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    writeDbf(dir.path(), "MARKS.DBF", {{"FREGNO", 'N', 6}, {"FDOE", 'D'}, {"FMARK", 'N', 3}},
+             {{101, QDate(2024, 1, 2), 40}, {102, QDate(2024, 1, 3), 50}, {103, QDate(2024, 1, 4), 60}});
+    zemra::test::storeFieldText(file, 1, k.field, k.stored);
+    // A plain read of the file and a read through the SQL engine alike.
+    for (const char* sql : {"select * from marks", "select * from marks where fregno > 0 order by fregno"}) {
+      SCOPED_TRACE(sql);
+      Folder folder;
+      ASSERT_TRUE(folder.open(dir.path(), nullptr));
+      folder.requireReadable("marks", {"fregno", "FDOE"});
+      if (!*k.message) {
+        auto c = folder.select(sql);
+        QVariantList marks;
+        while (c.next()) marks << c.value("FMARK");
+        EXPECT_EQ(marks, (QVariantList{qlonglong(40), QVariant(), qlonglong(60)}));
+        c = {};
+        ASSERT_EQ(folder.unreadableValues().size(), 1);
+        EXPECT_EQ(folder.unreadableValues()[0].field, "FMARK");
+        continue;
+      }
+      // Refused before the first row is given.
+      try {
+        folder.select(sql);
+        ADD_FAILURE() << "no error";
+      } catch (const zemra::dbase::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(k.message)) << e.message().toStdString();
+      }
+    }
+  }
+}
+
+TEST(DbaseDirty, ARunGathersItsFolderConnectionsOnce) {
+  zemra::dbase::UnreadableLog log;
+  // The same table read by two connections of one run counts its records once.
+  log.add({{"STUDENT#DBF", "FMARK", 3}, {"STUDENT#DBF", "FDOB", 1}});
+  log.add({{"STUDENT#DBF", "FMARK", 3}, {"OPTIONS#DBF", "FMARK", 2}});
+  const auto values = log.values();
+  ASSERT_EQ(values.size(), 3);
+  EXPECT_EQ(zemra::dbase::unreadableValuesNote(values),
+            "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+            "OPTIONS#DBF, field FMARK: 2 record(s)\nSTUDENT#DBF, field FDOB: 1 record(s)\n"
+            "STUDENT#DBF, field FMARK: 3 record(s)");
+}
+
 TEST(DbaseDirty, FieldsNamedLikeTheRecordNumberKeepTheirValues) {
   QTemporaryDir dir;
   writeDbf(dir.path(), "ROWS.DBF", {{"ROWID", 'N', 4}, {"NAME", 'C', 4}}, {{9, "A"}, {8, "B"}, {7, "C"}});

@@ -75,4 +75,27 @@ QByteArray fileBytes(const QString& path) {
   return f.readAll();
 }
 
+void storeFieldText(const QString& path, int record, const QString& field, const QByteArray& text) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) throw dbase::Error("cannot open " + path);
+  const QByteArray head = f.read(32);
+  const auto word = [&](int at) { return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8; };
+  const int headerLength = word(8), recordLength = word(10);
+  int offset = 1;
+  for (qint64 at = 32; at + 32 <= headerLength; at += 32) {
+    f.seek(at);
+    const QByteArray d = f.read(32);
+    if (d.isEmpty() || d[0] == '\r') break;
+    const int width = quint8(d[16]);
+    if (QString::fromLatin1(d.left(11).constData()).compare(field, Qt::CaseInsensitive) == 0) {
+      if (text.size() > width) throw dbase::Error("'" + QString::fromLatin1(text) + "' does not fit " + field);
+      f.seek(headerLength + qint64(record) * recordLength + offset);
+      f.write(text.leftJustified(width, ' '));
+      return;
+    }
+    offset += width;
+  }
+  throw dbase::Error("no field " + field + " in " + path);
+}
+
 }  // namespace zemra::test

@@ -29,4 +29,10 @@ void writeDbf(const QString& dir, const QString& fileName, const QList<DbfField>
 // Raw bytes of a file, for checks of the bytes a write left behind.
 QByteArray fileBytes(const QString& path);
 
+// Stores `text` as the bytes of a field of record `record` (from 0), padded
+// with blanks, whatever the field's type: a number field holding "12abc" or a
+// date field holding "20241399", as a damaged office table may. Text wider
+// than the field throws.
+void storeFieldText(const QString& path, int record, const QString& field, const QByteArray& text);
+
 }  // namespace zemra::test

@@ -178,6 +178,24 @@ TEST_F(CloudUploadWindowTest, SendsEachListedCopyAndRecordsItOnThePaidApplicatio
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A damaged MRESULT: a field that is not a number is read as empty and named
+// after the run's own message; the copies go as before.
+TEST_F(CloudUploadWindowTest, UnreadableValuesOfMresultAreNamedAtTheEnd) {
+  test::writeDbf(officeDir(), "MRESULT.DBF",
+                 {{"FOREGCODE", 'C', 12}, {"FDEGREE", 'C', 6}, {"FEXAMNO", 'C', 1}, {"FREGNO", 'C', 10},
+                  {"FSUBCODE", 'C', 6}, {"FMARKS", 'N', 3}},
+                 {{"CD678", "BSC1", "B", "R2", "S2", 40}, {"EF90", "BSC1", "A", "R4", "S4", 50}});
+  test::storeFieldText(officeDir() + "/MRESULT.DBF", 1, "FMARKS", "1O");
+  writeFile(pdfs_ + "/CD678.PDF", "script CD");
+  run("20231");
+  EXPECT_EQ(Dialogs::shownTexts(),
+            (QStringList{"Uploading completed!!",
+                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "MRESULT#DBF, field FMARKS: 1 record(s)"}));
+  EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
+  EXPECT_EQ(readFile(pdfs_ + "/UPLOADED/CD678.PDF"), "script CD");
+}
+
 TEST_F(CloudUploadWindowTest, EmptyListOnlyMakesTheUploadedFolder) {
   writeMresult();
   run("2023");

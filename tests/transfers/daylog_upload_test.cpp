@@ -166,4 +166,50 @@ TEST_F(DayLogUploadTest, MenuCommandUploadsFromTheConfiguredFolderWithProgressIn
   delete shell::MainWindow::instance();
 }
 
+// A log row is known by its date and serial: such a value there ends the run
+// before anything is sent or flagged; elsewhere it is read as empty and named.
+TEST_F(DayLogUploadTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheRun) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* stored;
+    const char* error;  // the start of the error that stops the run; empty: the run ends well
+  };
+  const Case cases[] = {
+      {"serial", "FSLNO", "12abc", "'DAYLOG#DBF', record 2: field FSLNO holds \"12abc\", which is not a number."},
+      {"date", "FDATE", "20241399", "'DAYLOG#DBF', record 2: field FDATE holds \"20241399\", which is not a date."},
+      {"sent flag", "FDELETED", "x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialogs::reset();
+    clearCentral();
+    writeDayLog({{"N", 1, QDate(2024, 5, 1), "08:00:00", pc_, "CLERK", "First", "C", 0},
+                 {"N", 2, QDate(2024, 5, 1), "08:01:00", pc_, "CLERK", "Second", "C", 0}});
+    test::storeFieldText(officeDir() + "/DAYLOG.DBF", 1, c.field, c.stored);
+    const bool done = upload();
+    if (*c.error) {
+      EXPECT_FALSE(done);
+      ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+      EXPECT_TRUE(Dialogs::shownTexts()[0].startsWith(c.error)) << Dialogs::shownTexts()[0].toStdString();
+      EXPECT_TRUE(central().empty());
+      dbase::Folder f;
+      ASSERT_TRUE(f.open(officeDir(), nullptr));
+      dbase::Cursor pending = f.select("select count(*) from daylog where fdeleted = 0");
+      ASSERT_TRUE(pending.next());
+      EXPECT_EQ(pending.value(0).toInt(), 2) << "a row was flagged as sent";
+      continue;
+    }
+    // The row whose flag cannot be read is not sent, and the operator is told.
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{"Uploaded Successfully",
+                           "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                           "DAYLOG#DBF, field FDELETED: 1 record(s)"}));
+    EXPECT_EQ(Dialogs::shown()[1].icon, dialogs::Icon::Warning);
+    ASSERT_EQ(central().size(), 1u);
+    EXPECT_EQ(central()[0][2], "1");
+  }
+}
+
 }  // namespace

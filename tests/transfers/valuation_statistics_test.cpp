@@ -106,4 +106,61 @@ TEST_F(ValuationStatisticsTest, EndsOfARun) {
   }
 }
 
+// A damaged office table: a value that is not a number or a date reaches the
+// web as an empty field and is named at the end; in a field that keys the web
+// row it ends the run before anything is sent.
+TEST_F(ValuationStatisticsTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheRun) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* stored;
+    const char* note;     // the warning after "Uploading Completed!!"; empty when the run stops
+    const char* error;    // the start of the error that stops the run
+    const char* staging;  // the row of the damaged record as staged
+  };
+  const Case cases[] = {
+      {"count", "FVCOUNT", "12abc", "mastabu#dbf, field FVCOUNT: 1 record(s)", "",
+       "Q1|P1|1|V1|||R1|4|4|0|L|2026-03-04|10:11:12|S1|xx|F\r\n"},
+      {"date", "FDATE", "20241399", "mastabu#dbf, field FDATE: 1 record(s)", "",
+       "Q1|P1|1|V1|30|30|R1|4|4|0|L||10:11:12|S1|xx|F\r\n"},
+      {"valuation number", "FVALNO", "1O", "",
+       "'mastabu#dbf', record 1: field FVALNO holds \"1O\", which is not a number.", "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dialogs::reset();
+    db_->exec("delete from mastabu");
+    db_->exec("insert into mastabu values ('Q0','P0','1','OLDV',1,9,'OLDR',2,8,5,'KEEP','2020-01-01','01:02:03',"
+              "'OLDSUM','zz','T')");
+    const auto before = web();
+    QDir(shell::stagingFolder()).removeRecursively();
+    source({{"Q1", "P1", 1, "V1", 30, "R1", 4, "L", QDate(2026, 3, 4), "10:11:12", "S1"}});
+    test::storeFieldText(shell::stagingFolder() + "/mastabu.dbf", 0, c.field, c.stored);
+    run();
+    EXPECT_EQ(staging(), c.staging);
+    if (*c.error) {
+      ASSERT_EQ(messages().size(), 1);
+      EXPECT_TRUE(messages()[0].startsWith(c.error)) << messages()[0].toStdString();
+      EXPECT_TRUE(messages()[0].endsWith(" -1"));
+      EXPECT_EQ(web(), before);
+      continue;
+    }
+    ASSERT_EQ(Dialogs::shown().size(), 2u);
+    EXPECT_EQ(Dialogs::shown()[0].text, "Uploading Completed!!");
+    EXPECT_EQ(Dialogs::shown()[1].icon, Icon::Warning);
+    EXPECT_TRUE(Dialogs::shown()[1].text.endsWith(QString("read as empty:\n") + c.note))
+        << Dialogs::shown()[1].text.toStdString();
+    // The new row holds what an empty field gives, never a number or date made up.
+    const auto rows = web();
+    ASSERT_EQ(rows.size(), 2u);
+    const QStringList& row = rows[1];
+    if (QString(c.field) == "FVCOUNT") {
+      EXPECT_EQ(row[4], "0");
+      EXPECT_EQ(row[5], "0");
+    } else {
+      EXPECT_TRUE(row[11].isEmpty() || row[11] == "0000-00-00") << row[11].toStdString();
+    }
+  }
+}
+
 }  // namespace

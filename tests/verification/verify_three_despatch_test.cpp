@@ -81,6 +81,22 @@ TEST_F(DespatchUploadTest, ReceiptsOfKnownBundlesReachColldespThroughTheStagingF
                                                   {"Q3", "C300", "B3", "<null>", "<null>", "<null>"}}));
 }
 
+// A receipt date that is no date reaches the web as a missing one does, and
+// the upload names the field after its success.
+TEST_F(DespatchUploadTest, AnUnreadableReceiptDateIsSentEmptyAndNamed) {
+  writeAbrec({{"Q1", "0123", QDate(2026, 3, 1), "B1", "12", "3"}, {"Q1", "C200", QDate(2026, 3, 2), "B2", "4", "4"}});
+  test::storeFieldText(shell::session().programPath("DBFS/ABREC.DBF"), 0, "FRECDDATE", "20241399");
+  Dialogs::queueAnswer(Answer::Ok);
+  win3_->findChild<QPushButton*>("cmdUpload")->click();
+  EXPECT_EQ(lastIcon(), Icon::Warning);
+  EXPECT_EQ(shown(), QStringList({copyPrompt(), "Uploaded Successfully!!",
+                                  "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                                  "ABREC#DBF, field FRECDDATE: 1 record(s)"}));
+  EXPECT_EQ(despatch(), (std::vector<QStringList>{{"Q1", "123", "B1", "", "12", "3"},
+                                                  {"Q1", "C200", "B2", "2026-03-02", "4", "4"},
+                                                  {"Q3", "C300", "B3", "<null>", "<null>", "<null>"}}));
+}
+
 TEST_F(DespatchUploadTest, CancelEmptyAndMissingTablesChangeNothing) {
   const auto before = despatch();
   writeAbrec({{"Q1", "0123", QDate(2026, 3, 1), "B1", "12", "3"}});

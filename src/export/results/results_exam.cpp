@@ -1,5 +1,6 @@
 #include "export/results/results_exam.h"
 
+#include "export/office_keys.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 
@@ -33,11 +34,18 @@ QString ResultsExam::dbfsFolder() {
   return shell::session().programPath(QStringLiteral("DBFS"));
 }
 
+
 dbase::Folder& ResultsExam::openFolder() {
-  folder_.reset();  // the old connection is released before the new one opens
+  releaseFolder();  // the old connection is released before the new one opens
   auto f = std::make_unique<dbase::Folder>();
   QString error;
   if (!f->open(dbfsFolder() + QLatin1Char('/'), &error)) throw dbase::Error(error);
+  // The exam file set's tables.
+  requireOfficeKeys(*f, {QStringLiteral("rvstud"), QStringLiteral("rvmark"), QStringLiteral("rvdet"),
+                         QStringLiteral("rvsub"), QStringLiteral("rvdeg"), QStringLiteral("rvcoll"),
+                         QStringLiteral("mresult"), QStringLiteral("tabulate"), QStringLiteral("withheld"),
+                         QStringLiteral("student"), QStringLiteral("degree"), QStringLiteral("subject"),
+                         QStringLiteral("college")});
   folder_ = std::move(f);
   return *folder_;
 }
@@ -47,7 +55,13 @@ dbase::Folder& ResultsExam::folder() {
   return *folder_;
 }
 
-void ResultsExam::closeFolder() { folder_.reset(); }
+void ResultsExam::closeFolder() { releaseFolder(); }
+
+void ResultsExam::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
+
+QList<dbase::UnreadableValue> ResultsExam::unreadableValues() const {
+  return dbase::unreadableOfRun(unreadable_, folder_.get());
+}
 
 QVariantList ResultsExam::upper(const QVariantList& params) {
   QVariantList out;

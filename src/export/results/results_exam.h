@@ -127,6 +127,9 @@ class ResultsExam {
   // The current DBFS connection (opens one when there is none).
   dbase::Folder& folder();
   void closeFolder();
+  // Office fields read as empty in this run, over every DBFS connection it
+  // opened (shown at the run's end).
+  QList<dbase::UnreadableValue> unreadableValues() const;
   // A query on a fresh DBFS connection: statement and text parameters upper-cased.
   dbase::Cursor officeQuery(const QString& sql, const QVariantList& params = {});
   // A query on the current DBFS connection (no reopening), likewise upper-cased.
@@ -145,7 +148,9 @@ class ResultsExam {
 
  private:
   static QVariantList upper(const QVariantList& params);
+  void releaseFolder();
   std::unique_ptr<dbase::Folder> folder_;
+  dbase::UnreadableLog unreadable_;  // of the connections already closed
 };
 
 }  // namespace zemra::exporting::results

@@ -13,6 +13,7 @@
 #include "shell/portal_request.h"
 #include "shell/run_error.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::exporting::results {
 
@@ -135,12 +136,14 @@ void ResultsRun::runSets() {
     } catch (const shell::PortalRequestError& e) {
       Dialogs::warning(QStringLiteral("The results were exported, but the portal could not be notified: ") +
                        e.description());
+      shell::showUnreadableValues(exam_.unreadableValues());
       end_ = ResultsEnd::NotificationFailed;
       return;
     }
   }
   progress_.setCaption(QStringLiteral("Export Utility..."));
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
+  shell::showUnreadableValues(exam_.unreadableValues());
   progress_.setCaption(QStringLiteral("Export Utility . . ."));
   end_ = ResultsEnd::Finished;
 }

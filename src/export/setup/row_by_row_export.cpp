@@ -6,6 +6,7 @@
 
 #include "export/phases/degrees_shared.h"
 #include "export/setup/setup_table.h"
+#include "export/office_keys.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/college_logins.h"
@@ -14,6 +15,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::exporting {
 
@@ -133,10 +135,11 @@ void RowByRowSetupExport::runFiles() {
     QFile from(source);
     if (!from.copy(copy)) throw shell::RunError(from.errorString());
 
-    dbfs_.reset();
+    dbase::releaseFolder(dbfs_, unreadable_);
     auto folder = std::make_unique<dbase::Folder>();
     QString error;
     if (!folder->open(shell::session().programPath(QStringLiteral("DBFS")), &error)) throw dbase::Error(error);
+    requireOfficeKeys(*folder, {name});
     dbfs_ = std::move(folder);
     dbase::Cursor c = dbfs_->select((QStringLiteral("select * from ") + name).toUpper());
     const qint64 total = c.rowCount();
@@ -158,6 +161,7 @@ void RowByRowSetupExport::runFiles() {
     shell::closeConnection();
   }
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
+  shell::showUnreadableValues(dbase::unreadableOfRun(unreadable_, dbfs_.get()));
   progress_.setCaption(QStringLiteral("Export Utility . . ."));
 }
 

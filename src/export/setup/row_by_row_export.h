@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "export/app_export_context.h"
+#include "platform/dbase/unreadable_values.h"
 
 namespace zemra::dbase {
 class Cursor;
@@ -64,6 +65,7 @@ class RowByRowSetupExport {
   QString altDegree_;
   QString caption_;
   std::unique_ptr<dbase::Folder> dbfs_;
+  dbase::UnreadableLog unreadable_;  // of the files already read
   RowByRowEnd end_ = RowByRowEnd::Finished;
 };
 

@@ -10,6 +10,7 @@
 #include "export/setup/setup_practical_pairs.h"
 #include "export/setup/setup_students.h"
 #include "export/setup/setup_subjects.h"
+#include "export/office_keys.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
@@ -18,6 +19,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/unreadable_note.h"
 
 namespace zemra::exporting {
 
@@ -138,6 +140,7 @@ void SetupExportRun::runFolders() {
       progress_.setProgressVisible(false);
       const QString dir = QDir(in_.folder).filePath(sub);
       const QStringList entries = listFiles(dir, true);
+      releaseDbfs();  // counted under the subfolder that was read
       prefix_ = sub + QStringLiteral(" - ");
       progress_.setCaption(prefix_ + QStringLiteral("Connecting to database..."));
       if (!shell::openConnection()) {
@@ -157,6 +160,8 @@ void SetupExportRun::runFolders() {
   }
   shell::closeConnection();
   Dialogs::message(QStringLiteral("Exported Successfully"), {}, dialogs::Icon::Information);
+  releaseDbfs();
+  shell::showUnreadableValues(unreadable_.values());
   progress_.setCaption(QStringLiteral("Export Utility . . ."));
   end_ = SetupExportEnd::Finished;
 }
@@ -183,12 +188,24 @@ void SetupExportRun::copyToDbfs(const QString& source, const QString& target) co
 }
 
 dbase::Folder& SetupExportRun::openDbfs() {
-  dbfs_.reset();  // the connection of the previous pass is let go first
+  releaseDbfs();  // the connection of the previous pass is let go first
   auto f = std::make_unique<dbase::Folder>();
   QString error;
   if (!f->open(shell::session().programPath(QStringLiteral("DBFS")), &error)) throw dbase::Error(error);
+  // The marks say which exam they belong to by their year and type.
+  requireOfficeKeys(*f, knownNames(ext_), {QStringLiteral("FYEAR"), QStringLiteral("FEXAMTYPE")});
   dbfs_ = std::move(f);
   return *dbfs_;
+}
+
+void SetupExportRun::releaseDbfs() {
+  if (!dbfs_) return;
+  // In a folder walk every subfolder has its own set-up files of the same names.
+  for (dbase::UnreadableValue v : dbfs_->unreadableValues()) {
+    v.table.prepend(prefix_);
+    unreadable_.add({v});
+  }
+  dbfs_.reset();
 }
 
 bool SetupExportRun::exportFolder(const QString& dir, const QStringList& entries) {
@@ -306,7 +323,7 @@ void SetupExportRun::exportPass(const QString& name, int pass) {
   shell::loadPipeFile(p.web, p.stagingPath, table.webTable, table.columns);
   removeRepeaterSlots(p.web);
   c = dbase::Cursor();
-  dbfs_.reset();
+  releaseDbfs();
 }
 
 }  // namespace zemra::exporting

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "export/app_export_context.h"
+#include "platform/dbase/unreadable_values.h"
 
 namespace zemra::dbase {
 class Folder;
@@ -73,6 +74,8 @@ class SetupExportRun {
   QString dbfsPath(const QString& fileName) const;
   void copyToDbfs(const QString& source, const QString& target) const;
   dbase::Folder& openDbfs();
+  // Lets the DBFS connection go, keeping what it read as empty for the run's end.
+  void releaseDbfs();
   QStringList listFiles(const QString& dir, bool reread) const;
 
   SetupExportInputs in_;
@@ -83,6 +86,7 @@ class SetupExportRun {
   QString instCode_;
   QString prefix_;     // folder walk: the subfolder's name and " - "
   std::unique_ptr<dbase::Folder> dbfs_;
+  dbase::UnreadableLog unreadable_;
   SetupExportEnd end_ = SetupExportEnd::Finished;
 };
 

@@ -305,6 +305,16 @@ QString displayNameOf(const QString& fileName) {
   return s;
 }
 
+QString unreadableKeyMessage(const QString& displayName, const FieldDef& f, const char* record, int recordIndex) {
+  const QString stored = encoding::fromCodePage(QByteArray(record + f.offset, f.width)).trimmed();
+  const QString kind = f.type == 'D' ? QStringLiteral("a date") : QStringLiteral("a number");
+  return QStringLiteral("'%1', record %2: field %3 holds \"%4\", which is not %5. The run matches rows by this field "
+                        "and stops here; correct the record in the office system and run again.")
+      .arg(displayName)
+      .arg(recordIndex + 1)
+      .arg(QString::fromLatin1(f.name), stored, kind);
+}
+
 DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName) : displayName_(displayName) {
   const QFileInfo info(path);
   if (!info.isFile()) throw Error(QStringLiteral("Could not find file '%1'.").arg(path));

@@ -100,4 +100,8 @@ class DbfFile {
 // "OPTIONS.DBF" -> "OPTIONS#DBF": how table file names appear in messages.
 QString displayNameOf(const QString& fileName);
 
+// The error of a key field whose value is not one of its type: table, field,
+// record number (as dBASE counts, from 1) and the stored text.
+QString unreadableKeyMessage(const QString& displayName, const FieldDef& f, const char* record, int recordIndex);
+
 }  // namespace zemra::dbase

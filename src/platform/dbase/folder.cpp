@@ -173,6 +173,22 @@ QList<UnreadableValue> Folder::unreadableValues() const {
   return engine_ ? engine_->unreadable().values() : QList<UnreadableValue>{};
 }
 
+void Folder::requireReadable(const QString& table, const QStringList& fields) {
+  if (!engine_) throw Error(QStringLiteral("The folder is not open."));
+  engine_->requireReadable(table, fields);
+}
+
+void releaseFolder(std::unique_ptr<Folder>& folder, UnreadableLog& log) {
+  if (folder) log.add(folder->unreadableValues());
+  folder.reset();
+}
+
+QList<UnreadableValue> unreadableOfRun(const UnreadableLog& log, const Folder* open) {
+  UnreadableLog all = log;
+  if (open) all.add(open->unreadableValues());
+  return all.values();
+}
+
 qint64 Folder::exec(const QString& sql, const QVariantList& params) {
   if (!engine_) throw Error(QStringLiteral("The folder is not open."));
   return engine_->exec(sql, params);

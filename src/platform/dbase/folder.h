@@ -23,7 +23,8 @@
 //
 // A number field holds an optional sign, digits and an optional decimal point;
 // a date field eight digits of a real date. Anything else in such a field is
-// read as NULL and counted (unreadableValues()).
+// read as NULL and counted (unreadableValues()), or, in a field the caller
+// named as a key (requireReadable()), refused with an Error.
 //
 // Values, as the office's provider gives them: text without trailing blanks
 // (leading blanks kept) compared case-insensitively; an empty field as NULL;
@@ -147,9 +148,20 @@ class Folder {
   // empty (table, field, records); unreadableValuesNote() words them for the
   // end of a run.
   QList<UnreadableValue> unreadableValues() const;
+  // Fields of a table that the run matches or inserts rows by: a value of one
+  // of them that is not a number or a date (as its type asks) ends the read
+  // with an Error naming table, field and record, instead of being read as
+  // empty. Asked before the table is first read.
+  void requireReadable(const QString& table, const QStringList& fields);
 
  private:
   std::shared_ptr<FolderEngine> engine_;
 };
+
+// A run that opens a new folder connection per step keeps, as it lets each one
+// go, what the connection read as empty; its end names them all once.
+void releaseFolder(std::unique_ptr<Folder>& folder, UnreadableLog& log);
+// The run's closed connections' log together with the one still open (if any).
+QList<UnreadableValue> unreadableOfRun(const UnreadableLog& log, const Folder* open);
 
 }  // namespace zemra::dbase

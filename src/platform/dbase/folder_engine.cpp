@@ -308,6 +308,13 @@ QString FolderEngine::rewrite(const QString& sql) {
 
 bool FolderEngine::hasTable(const QString& name) { return !fileFor(name).isEmpty(); }
 
+void FolderEngine::requireReadable(const QString& table, const QStringList& fields) {
+  // Named as statements name it ("student", or "marks.ia" where a base name has
+  // several files); the folder is not listed for it.
+  QSet<QString>& keys = keys_[lastPathPart(table).toUpper()];
+  for (const QString& f : fields) keys.insert(f.toUpper());
+}
+
 FolderEngine::Table* FolderEngine::tableBySqlName(const QString& name) {
   auto it = tables_.find(name.toUpper());
   return it == tables_.end() ? nullptr : &*it;
@@ -371,6 +378,10 @@ void FolderEngine::load(const QString& fileName) {
     const int nColumns = int(t.columnFields.size());
     std::vector<FieldValue> values(nColumns);
     std::vector<qint64> unreadable(nColumns, 0);
+    const QSet<QString> keys = keys_.value(t.sqlName.toUpper());
+    std::vector<char> isKey(nColumns, 0);
+    for (int c = 0; c < nColumns; ++c)
+      isKey[c] = keys.contains(QString::fromLatin1(t.fields[t.columnFields[c]].name).toUpper());
     const int records = file.recordCount();
     for (int r = 0; r < records; ++r) {
       const char* rec = file.record(r);
@@ -379,7 +390,10 @@ void FolderEngine::load(const QString& fileName) {
       for (int c = 0; c < nColumns; ++c) {
         const FieldDef& f = t.fields[t.columnFields[c]];
         if (bindRaw(insert.stmt, c + 2, f, rec)) continue;
-        if (!DbfFile::decode(f, rec, values[c])) ++unreadable[c];
+        if (!DbfFile::decode(f, rec, values[c])) {
+          if (isKey[c]) throw Error(unreadableKeyMessage(displayNameOf(fileName), f, rec, r));
+          ++unreadable[c];
+        }
         bindValue(insert.stmt, c + 2, values[c]);
       }
       if (sqlite3_step(insert.stmt) != SQLITE_DONE) fail(lastError());
@@ -567,7 +581,8 @@ std::unique_ptr<TableScan> FolderEngine::plainScan(const QString& sqlIn, const Q
   if (tables_.contains(plain->table.toUpper())) return nullptr;
   const QString file = fileFor(plain->table);
   if (file.isEmpty() || tables_.contains(sqlNameFor(file).toUpper())) return nullptr;
-  auto scan = std::make_unique<TableScan>(QDir(dir_).filePath(file), displayNameOf(file), plain->columns, &unreadable_);
+  auto scan = std::make_unique<TableScan>(QDir(dir_).filePath(file), displayNameOf(file), plain->columns, &unreadable_,
+                                          keys_.value(sqlNameFor(file).toUpper()));
   if (!scan->valid()) return nullptr;
   return scan;
 }

@@ -46,6 +46,8 @@ class FolderEngine {
 
   // Values read as empty because they were not values of their field's type.
   UnreadableLog& unreadable() { return unreadable_; }
+  // Fields whose unreadable value ends the read with an Error (Folder::requireReadable).
+  void requireReadable(const QString& table, const QStringList& fields);
 
   [[noreturn]] void fail(const QString& message);
   QString lastError() const;
@@ -94,7 +96,8 @@ class FolderEngine {
   QHash<QString, QMap<qint64, Change>> changes_;
   int storedSerial_ = 0;
   QStringList storedToDrop_;
-  UnreadableLog unreadable_;  // stored rows whose table could not be dropped yet
+  UnreadableLog unreadable_;
+  QHash<QString, QSet<QString>> keys_;  // upper SQL name -> upper field names read as keys
 };
 
 }  // namespace zemra::dbase

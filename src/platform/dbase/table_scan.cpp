@@ -35,7 +35,7 @@ QVariant textValue(const char* p, int n) {
 }  // namespace
 
 TableScan::TableScan(const QString& path, const QString& displayName, const QStringList& columns,
-                     UnreadableLog* unreadable)
+                     UnreadableLog* unreadable, const QSet<QString>& keys)
     : file_(path, false, displayName), records_(file_.recordCount()), displayName_(displayName), unreadable_(unreadable) {
   const QList<FieldDef>& all = file_.fields();
   if (columns.isEmpty()) {
@@ -57,6 +57,21 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   for (const FieldDef& f : fields_) names_.append(QString::fromLatin1(f.name));
   unreadableCount_.assign(fields_.size(), 0);
   unreadableRecord_.assign(fields_.size(), -1);
+  // Key fields are checked over the whole table before the first row is
+  // given, so a run stops before it writes anything of the table.
+  std::vector<FieldDef> keyFields;
+  for (const FieldDef& f : fields_) {
+    const bool canFail = f.type == 'N' || f.type == 'F' || f.type == 'D';  // text always reads
+    if (canFail && keys.contains(QString::fromLatin1(f.name).toUpper())) keyFields.push_back(f);
+  }
+  if (keyFields.empty()) return;
+  FieldValue v;
+  for (int r = 0; r < records_; ++r) {
+    const char* rec = file_.record(r);
+    if (DbfFile::isDeleted(rec)) continue;
+    for (const FieldDef& f : keyFields)
+      if (!DbfFile::decode(f, rec, v)) throw Error(unreadableKeyMessage(displayName, f, rec, r));
+  }
 }
 
 TableScan::~TableScan() {

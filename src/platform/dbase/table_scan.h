@@ -8,6 +8,7 @@
 #include "platform/dbase/dbf_file.h"
 #include "platform/dbase/unreadable_values.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,9 +21,10 @@ class TableScan {
   // columns: field names as written (empty: every field that is a column).
   // Throws Error when the file cannot be opened or read. Values that are not
   // values of their field's type are counted in *unreadable (if given) when
-  // the scan ends.
+  // the scan ends. A field of `keys` (upper-case names) holding such a value
+  // in any record makes the constructor throw Error.
   TableScan(const QString& path, const QString& displayName, const QStringList& columns,
-            UnreadableLog* unreadable = nullptr);
+            UnreadableLog* unreadable = nullptr, const QSet<QString>& keys = {});
   ~TableScan();
   TableScan(const TableScan&) = delete;
   TableScan& operator=(const TableScan&) = delete;

@@ -27,6 +27,11 @@ class UnreadableLog {
     qint64& n = counts_[{table, QString::fromLatin1(field)}];
     n = std::max(n, records);
   }
+  // Gathers what another reading (an earlier folder connection of the same
+  // run) met, so that the run's end names it once.
+  void add(const QList<UnreadableValue>& values) {
+    for (const UnreadableValue& v : values) note(v.table, v.field.toLatin1(), v.records);
+  }
   QList<UnreadableValue> values() const {
     QList<UnreadableValue> out;
     for (auto it = counts_.begin(); it != counts_.end(); ++it) out.append({it.key().first, it.key().second, it.value()});
