@@ -11,27 +11,10 @@
 
 namespace zemra::pg_admission {
 
+using shell::insertRows;
 using shell::runSql;
 
 namespace {
-
-constexpr size_t kRowsPerInsert = 400;
-
-// Runs `<head> values (...), (...)` for the rows given, a few hundred rows per
-// statement.
-void insertRows(const QSqlDatabase& db, const QString& head, int width, const std::vector<QVariantList>& rows) {
-  const QString one = "(" + QStringList(width, "?").join(", ") + ")";
-  for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-    const size_t end = std::min(rows.size(), start + kRowsPerInsert);
-    QStringList groups;
-    QVariantList values;
-    for (size_t i = start; i < end; ++i) {
-      groups << one;
-      values << rows[i];
-    }
-    runSql(db, head + " values " + groups.join(", "), values);
-  }
-}
 
 std::optional<int> optionalInt(const QVariant& v) {
   if (v.isNull()) return std::nullopt;

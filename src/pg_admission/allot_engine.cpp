@@ -12,13 +12,12 @@
 
 namespace zemra::pg_admission {
 
+using shell::insertRows;
 using shell::runSql;
 
 namespace {
 
 constexpr int kMaxPasses = 99;
-constexpr int kRowsPerInsert = 400;
-
 std::optional<int> optInt(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   return v.toInt();
@@ -26,23 +25,6 @@ std::optional<int> optInt(const QVariant& v) {
 std::optional<QString> optText(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   return v.toString();
-}
-
-// Runs `insert into <head> values (...), (...)` for the rows given, a few
-// hundred rows per statement.
-void insertRows(const QSqlDatabase& db, const QString& head, int width,
-                const std::vector<QVariantList>& rows) {
-  const QString one = "(" + QStringList(width, "?").join(", ") + ")";
-  for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-    const size_t end = std::min(rows.size(), start + kRowsPerInsert);
-    QStringList groups;
-    QVariantList values;
-    for (size_t i = start; i < end; ++i) {
-      groups << one;
-      values << rows[i];
-    }
-    runSql(db, head + " values " + groups.join(", "), values);
-  }
 }
 
 // Fills the session's list of application numbers that a write-back works on.

@@ -1,5 +1,7 @@
 #include "shell/sql_error.h"
 
+#include <algorithm>
+
 #include "shell/server_wait.h"
 
 namespace zemra::shell {
@@ -27,6 +29,21 @@ QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantList&
     throw SqlFailure(q.lastError(), sql);
   }
   return q;
+}
+
+void insertRows(const QSqlDatabase& db, const QString& head, int width, const std::vector<QVariantList>& rows) {
+  constexpr size_t kRowsPerStatement = 400;
+  const QString one = "(" + QStringList(width, QStringLiteral("?")).join(", ") + ")";
+  for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
+    const size_t end = std::min(rows.size(), start + kRowsPerStatement);
+    QStringList groups;
+    QVariantList values;
+    for (size_t i = start; i < end; ++i) {
+      groups << one;
+      values << rows[i];
+    }
+    runSql(db, head + " values " + groups.join(", "), values);
+  }
 }
 
 }  // namespace zemra::shell

@@ -3,7 +3,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <stdexcept>
+#include <vector>
 
 namespace zemra::shell {
 
@@ -39,5 +42,9 @@ class SqlFailure : public std::runtime_error {
 
 // Prepares, binds and runs a statement on a connection; throws SqlFailure.
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params = {});
+
+// Runs `<head> values (...), (...)` for the rows given (each `width` values),
+// a few hundred rows per statement; throws SqlFailure.
+void insertRows(const QSqlDatabase& db, const QString& head, int width, const std::vector<QVariantList>& rows);
 
 }  // namespace zemra::shell

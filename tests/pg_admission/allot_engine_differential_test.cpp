@@ -5,6 +5,7 @@
 #include "allot_fixture.h"
 #include "allot_reference.h"
 #include "lib/allot_case_gen.h"
+#include "support/table_dumps.h"
 #include "pg_admission/allot_iterative.h"
 
 using namespace zemra;
@@ -95,17 +96,7 @@ TEST_F(AllotDifferentialTest, TheEngineLeavesTheRowsOfTheStatementByStatementRun
     if (c.seed == 5) db_->exec("update entseatmatrix set fquota = 'IIA'; update entstudadm set fquota = 'IIA'");
     db_->exec("drop table if exists tmpentelig; drop table if exists tmpentsa");
     const QStringList got = engine(c.runs);
-    ASSERT_EQ(got.size(), expected.size());
-    for (int i = 0; i < got.size(); ++i) {
-      if (got[i] == expected[i]) continue;
-      // The first differing row, enough to see what went wrong.
-      const QStringList g = got[i].split('\n'), e = expected[i].split('\n');
-      int k = 0;
-      while (k < g.size() && k < e.size() && g[k] == e[k]) ++k;
-      ADD_FAILURE() << got[i].section(':', 0, 0).toStdString() << " rows " << g.size() << " vs " << e.size()
-                    << ", first difference at " << k << ": engine '" << g.value(k).toStdString()
-                    << "' reference '" << e.value(k).toStdString() << "'";
-    }
+    test::expectSameTables(got, expected, "engine");
     // Something was allotted, moved and undone: the case is not empty.
     EXPECT_GT(db_->rows("select 1 from entseatallot where fallotround <> 5").size(), 100u);
   }

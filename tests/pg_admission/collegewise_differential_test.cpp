@@ -5,6 +5,7 @@
 #include "allot_fixture.h"
 #include "collegewise_reference.h"
 #include "lib/allot_case_gen.h"
+#include "support/table_dumps.h"
 #include "pg_admission/allot_collegewise.h"
 
 using namespace zemra;
@@ -53,19 +54,6 @@ class CollegeDifferentialTest : public test::AllotTest {
       listed << r.join("|");
     return {"entseatmatrix: " + seats.join("\n"), "entcandlist_new: " + listed.join("\n")};
   }
-  void compare(const QStringList& got, const QStringList& expected) {
-    ASSERT_EQ(got.size(), expected.size());
-    for (int i = 0; i < got.size(); ++i) {
-      if (got[i] == expected[i]) continue;
-      // The first differing row, enough to see what went wrong.
-      const QStringList g = got[i].split('\n'), e = expected[i].split('\n');
-      int k = 0;
-      while (k < g.size() && k < e.size() && g[k] == e[k]) ++k;
-      ADD_FAILURE() << got[i].section(':', 0, 0).toStdString() << " rows " << g.size() << " vs " << e.size()
-                    << ", first difference at " << k << ": program '" << g.value(k).toStdString()
-                    << "' reference '" << e.value(k).toStdString() << "'";
-    }
-  }
 };
 
 TEST_F(CollegeDifferentialTest, TheProgramLeavesTheRowsOfTheStatementByStatementRun) {
@@ -109,7 +97,7 @@ TEST_F(CollegeDifferentialTest, TheProgramLeavesTheRowsOfTheStatementByStatement
     for (const Run& r : c.runs)
       ASSERT_EQ(CollegeAllotment(shell::mainConnection(), input(c.quota, r), [](const QString&) {}).run(),
                 CollegeAllotment::Outcome::Completed);
-    compare(snapshot(), expected);
+    test::expectSameTables(snapshot(), expected, "program");
     // The case is not empty: many were listed, in both reserve classes (and
     // for "042" both quotas and other universities), and seats ran out.
     EXPECT_GT(db_->rows("select 1 from entcandlist_new").size(), 100u);
