@@ -9,7 +9,8 @@ namespace {
 constexpr qint64 kFlushMillis = 100;
 }  // namespace
 
-RowProgress::RowProgress(shell::ProgressSink& sink, qint64 total) : sink_(sink), total_(total) {
+RowProgress::RowProgress(shell::ProgressSink& sink, qint64 total, bool yields)
+    : sink_(sink), total_(total), yields_(yields) {
   sink_.setProgressVisible(true);
   sink_.setProgress(0);
   sinceFlush_.start();
@@ -20,7 +21,7 @@ void RowProgress::step(const QString& caption) {
   caption_ = caption;
   if (sinceFlush_.elapsed() >= kFlushMillis) {
     flush();
-    sink_.yieldToWindow();
+    if (yields_) sink_.yieldToWindow();
     sinceFlush_.restart();
   }
 }
@@ -124,6 +125,6 @@ qint64 AppExportContext::officeExec(const QString& sql, const QVariantList& para
   return withStaleRetry(text, [&] { return folder().exec(text, values); });
 }
 
-RowProgress AppExportContext::beginRows(qint64 total) { return RowProgress(progress, total); }
+RowProgress AppExportContext::beginRows(qint64 total, bool yields) { return RowProgress(progress, total, yields); }
 
 }  // namespace zemra::exporting

@@ -88,7 +88,9 @@ struct AppExportInputs {
 // about ten times a second, not per row.
 class RowProgress {
  public:
-  RowProgress(shell::ProgressSink& sink, qint64 total);
+  // `yields` false: the bar and caption are set but the window loop does not
+  // run (rows produced inside a bulk load, while the connection is busy).
+  RowProgress(shell::ProgressSink& sink, qint64 total, bool yields = true);
   // One source row done; `caption` is the window caption for this row.
   void step(const QString& caption);
   // Shows the final count and caption.
@@ -99,6 +101,7 @@ class RowProgress {
   void flush();
   shell::ProgressSink& sink_;
   qint64 total_;
+  bool yields_;
   qint64 done_ = 0;
   QString caption_;
   QElapsedTimer sinceFlush_;
@@ -149,7 +152,7 @@ class AppExportContext {
   void showWebStep(const QString& table);
 
   // Starts the row progress of a phase: shows the bar at 0.
-  RowProgress beginRows(qint64 total);
+  RowProgress beginRows(qint64 total, bool yields = true);
 
   // Whether the stale work table has been dropped in this run already.
   bool staleWorkTableDropped() const { return staleDropped_; }

@@ -34,11 +34,19 @@ QString partPassCode(const QString& passMonth, const QString& theoryPassed, cons
 
 namespace {
 
-// Writes CANDDETEXP.csv from the source rows; returns false when the query
-// found nothing (no file is written then).
-bool writeStagingFile(AppExportContext& ctx, const QString& path) {
+// The source rows of the staging file, with the columns its lines take.
+struct SourceRows {
+  dbase::Cursor rows;
+  qint64 total = 0;
+  int degree = 0, examno = 0, regno = 0, subcode = 0, passmth = 0, passth = 0, passpr = 0, collcode = 0,
+      year = 0, examtype = 0;
+};
+
+// Runs the source query (total 0 when it found nothing).
+SourceRows querySource(AppExportContext& ctx) {
   const AppExportInputs& in = ctx.in;
-  dbase::Cursor rows = ctx.officeQuery(
+  SourceRows s;
+  s.rows = ctx.officeQuery(
       QStringLiteral(
           "select distinct options.*, student.fcollcode, degree.fyear, degree.fexamtype"
           " from options, degree, student"
@@ -48,36 +56,50 @@ bool writeStagingFile(AppExportContext& ctx, const QString& path) {
           " and options.fregno between ? and ?"
           " order by options.fdegree, student.fcollcode, options.fregno, options.fsubcode"),
       {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
-  const qint64 total = rows.rowCount();
-  if (total == 0) return false;
+  s.total = s.rows.rowCount();
+  if (s.total == 0) return s;
+  const dbase::Cursor& c = s.rows;
+  s.degree = optionsColumn(c, "fdegree", false);
+  s.examno = optionsColumn(c, "fexamno", false);
+  s.regno = optionsColumn(c, "fregno", false);
+  s.subcode = optionsColumn(c, "fsubcode", false);
+  s.passmth = optionsColumn(c, "fpassmth", false);
+  s.passth = optionsColumn(c, "fpassth", false);
+  s.passpr = optionsColumn(c, "fpasspr", false);
+  s.collcode = optionsColumn(c, "fcollcode", true);
+  s.year = optionsColumn(c, "fyear", true);
+  s.examtype = optionsColumn(c, "fexamtype", true);
+  return s;
+}
 
-  const int degree = optionsColumn(rows, "fdegree", false), examno = optionsColumn(rows, "fexamno", false),
-            regno = optionsColumn(rows, "fregno", false), subcode = optionsColumn(rows, "fsubcode", false),
-            passmth = optionsColumn(rows, "fpassmth", false), passth = optionsColumn(rows, "fpassth", false),
-            passpr = optionsColumn(rows, "fpasspr", false), collcode = optionsColumn(rows, "fcollcode", true),
-            year = optionsColumn(rows, "fyear", true), examtype = optionsColumn(rows, "fexamtype", true);
+// Writes CANDDETEXP.csv from the source rows while the server loads it into
+// `table`.
+void writeAndLoad(AppExportContext& ctx, SourceRows& s, shell::PipeFileWriter& out, const QSqlDatabase& db,
+                  const QString& table) {
+  const AppExportInputs& in = ctx.in;
   const bool alt = !in.altDegree.trimmed().isEmpty();
-
-  shell::PipeFileWriter out(path);
-  RowProgress progress = ctx.beginRows(total);
+  // The connection is busy with the load while rows are written: the window
+  // loop does not run in between.
+  RowProgress progress = ctx.beginRows(s.total, false);
   const QString captionStem = QStringLiteral("Export Utility . . . Processing Canddet...");
   QString caption = ctx.progress.caption();
-  while (rows.next()) {
-    const QString reg = rows.text(regno);
+  dbase::Cursor& rows = s.rows;
+  shell::loadPipeFileWhileWriting(db, out, table, kColumns, [&] {
+    if (!rows.next()) return false;
+    const QString reg = rows.text(s.regno);
     if (!reg.trimmed().isEmpty()) {
       caption = captionStem + reg;
-      const QString month = rows.text(passmth);
-      out.writeRow(QStringList{alt ? in.altDegree : rows.text(degree), rows.text(examno),
-                               rows.text(collcode), reg, rows.text(subcode), month.trimmed(),
-                               rows.text(year), rows.text(examtype),
-                               partPassCode(month, rows.text(passth), rows.text(passpr)),
+      const QString month = rows.text(s.passmth);
+      out.writeRow(QStringList{alt ? in.altDegree : rows.text(s.degree), rows.text(s.examno),
+                               rows.text(s.collcode), reg, rows.text(s.subcode), month.trimmed(),
+                               rows.text(s.year), rows.text(s.examtype),
+                               partPassCode(month, rows.text(s.passth), rows.text(s.passpr)),
                                QStringLiteral("F")});
     }
     progress.step(caption);
-  }
-  out.close();
+    return true;
+  });
   progress.finish();
-  return true;
 }
 
 void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStringList& codes) {
@@ -166,8 +188,9 @@ void exportCanddet(AppExportContext& ctx) {
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
   ctx.openFolder();
 
-  const QString path = shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
-  if (!writeStagingFile(ctx, path)) return;
+  SourceRows source = querySource(ctx);
+  if (source.total == 0) return;
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv")));
   ctx.showWebStep(QStringLiteral("canddet"));
 
   QSqlDatabase db = ctx.web();
@@ -183,10 +206,11 @@ void exportCanddet(AppExportContext& ctx) {
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
     removeUnprotected(ctx, db, codes);
     // The file is parsed once, into the work table (which keeps the first
-    // line of each key, as a load into canddet would); canddet takes from it
-    // the keys it does not hold yet, as the load skips the lines whose key
-    // exists.
-    shell::loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
+    // line of each key, as a load into canddet would), while it is written;
+    // canddet takes from it the keys it does not hold yet, as the load skips
+    // the lines whose key exists.
+    writeAndLoad(ctx, source, out, db, QStringLiteral("tmpcanddet"));
+    ctx.showWebStep(QStringLiteral("canddet"));
     shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns + " from tmpcanddet");
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);

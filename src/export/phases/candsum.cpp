@@ -184,23 +184,7 @@ void exportCandsum(AppExportContext& ctx) {
   if (total == 0) return;
 
   const WorkColumns w = columnsOf(rows);
-  const QString path = shell::stagingFilePath(QStringLiteral("CANDSUMEXP.csv"));
-  {
-    shell::PipeFileWriter out(path);
-    RowProgress progress = ctx.beginRows(total);
-    const QString captionStem = QStringLiteral("Export Utility . . . Processing Candsum...");
-    QString caption = ctx.progress.caption();
-    while (rows.next()) {
-      const QString regno = rows.text(w.regno);
-      if (!regno.trimmed().isEmpty()) {
-        caption = captionStem + regno;
-        out.writeRow(lineOf(rows, w, ctx.in.altDegree));
-      }
-      progress.step(caption);
-    }
-    out.close();
-    progress.finish();
-  }
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("CANDSUMEXP.csv")));
   ctx.showWebStep(QStringLiteral("candsum"));
 
   const QSqlDatabase db = ctx.web();
@@ -210,9 +194,29 @@ void exportCandsum(AppExportContext& ctx) {
   else
     createTemporaryCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"));
 
-  // New keys first, then the work table that drives the merges.
-  shell::loadPipeFile(db, path, QStringLiteral("candsum"), kColumns);
-  shell::loadPipeFile(db, path, QStringLiteral("tmpcandsum"), kColumns);
+  {
+    // The file is written while the server loads it into the work table; the
+    // window loop does not run while the connection is busy with the load.
+    RowProgress progress = ctx.beginRows(total, false);
+    const QString captionStem = QStringLiteral("Export Utility . . . Processing Candsum...");
+    QString caption = ctx.progress.caption();
+    shell::loadPipeFileWhileWriting(db, out, QStringLiteral("tmpcandsum"), kColumns, [&] {
+      if (!rows.next()) return false;
+      const QString regno = rows.text(w.regno);
+      if (!regno.trimmed().isEmpty()) {
+        caption = captionStem + regno;
+        out.writeRow(lineOf(rows, w, ctx.in.altDegree));
+      }
+      progress.step(caption);
+      return true;
+    });
+    progress.finish();
+  }
+  ctx.showWebStep(QStringLiteral("candsum"));
+
+  // New keys first, from the work table, which kept the first line of each
+  // key as a load into candsum would; then the merges it drives.
+  shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
   mergeIntoCandsum(ctx);
 
   if (permanent)
