@@ -14,9 +14,6 @@ namespace {
 
 const QString kColumns =
     QStringLiteral("fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear, fexamtype, fthpr, fdeleted");
-const QString kKeyJoin = QStringLiteral(
-    " where c.fdegree = t.fdegree and c.fexamno = t.fexamno and c.fregno = t.fregno"
-    " and c.fsubcode = t.fsubcode");
 
 int optionsColumn(const dbase::Cursor& c, const QString& name, bool last) {
   return requireColumn(c, name, QStringLiteral("OPTIONS#DBF"), last);
@@ -126,22 +123,23 @@ void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStr
                     QVariantList{in.regFrom, in.regTo});
 }
 
+// canddet and coptions take the work table's rows in one pass each: a key
+// they lack becomes a row (the first line of the key, as the work table kept
+// it, as a load skips the lines whose key exists); a key they hold keeps its
+// row and takes the office's college and part-pass code, and in canddet the
+// office's pass month where it has none (a pass month already on the web is
+// never overwritten), in coptions the office's pass month. A row that does
+// not change is not written, and costs no undo.
 void mergeFromWorkTable(const QSqlDatabase& db) {
-  // Only rows that change are written: the rows just taken from the work
-  // table already agree, and an unchanged row costs no undo.
-  shell::runSql(db, "update canddet c, tmpcanddet t set c.fcollcode = t.fcollcode, c.fthpr = t.fthpr" +
-                        kKeyJoin + " and not (c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
-  // A pass month already on the web is never overwritten.
-  shell::runSql(db, "update canddet c, tmpcanddet t set c.fpassmth = t.fpassmth" + kKeyJoin +
-                        " and ifnull(c.fpassmth,'') = '' and ifnull(t.fpassmth,'') <> ''");
-  shell::runSql(db,
-                "update coptions c, tmpcanddet t set c.fpassmth = t.fpassmth, c.fcollcode = t.fcollcode,"
-                " c.fthpr = t.fthpr" + kKeyJoin +
-                    " and not (c.fpassmth <=> t.fpassmth and c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
+  shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns +
+                        " from tmpcanddet on duplicate key update canddet.fcollcode = values(fcollcode),"
+                        " canddet.fthpr = values(fthpr), canddet.fpassmth = if(ifnull(canddet.fpassmth,'') = ''"
+                        " and ifnull(values(fpassmth),'') <> '', values(fpassmth), canddet.fpassmth)");
   shell::runSql(db,
                 "insert ignore into coptions(fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
                 " fexamtype, fthpr) select fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
-                " fexamtype, fthpr from tmpcanddet");
+                " fexamtype, fthpr from tmpcanddet on duplicate key update coptions.fpassmth = values(fpassmth),"
+                " coptions.fcollcode = values(fcollcode), coptions.fthpr = values(fthpr)");
 }
 
 // Aligns the summary letters with the subject rows of the range.
@@ -195,7 +193,9 @@ void exportCanddet(AppExportContext& ctx) {
 
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
-  if (!permanent) createTemporaryCopy(db, QStringLiteral("tmpcanddet"), QStringLiteral("canddet"));
+  if (!permanent)
+    createTemporaryKeyedCopy(db, QStringLiteral("tmpcanddet"), QStringLiteral("canddet"),
+                             QStringLiteral("fdegree, fexamno, fregno, fsubcode"));
 
   // The removal of the range's rows and everything that refills them are one
   // unit: a failure on the way leaves the registrations as they were.
@@ -206,12 +206,9 @@ void exportCanddet(AppExportContext& ctx) {
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
     removeUnprotected(ctx, db, codes);
     // The file is parsed once, into the work table (which keeps the first
-    // line of each key, as a load into canddet would), while it is written;
-    // canddet takes from it the keys it does not hold yet, as the load skips
-    // the lines whose key exists.
+    // line of each key, as a load into canddet would), while it is written.
     writeAndLoad(ctx, source, out, db, QStringLiteral("tmpcanddet"));
     ctx.showWebStep(QStringLiteral("canddet"));
-    shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns + " from tmpcanddet");
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
