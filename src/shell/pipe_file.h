@@ -118,9 +118,11 @@ qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& 
 // false when there is none left; it runs on this thread, inside the load.
 // Every line goes to the file as well, which is whole and closed when this
 // returns, as after writing it first. A failure of `nextRow` (its exception)
-// or of writing the file fails the load, and the exception is thrown after
-// it; a load the server refuses leaves the file written to its end, then
-// throws shell::SqlFailure. Returns the rows loaded.
+// or of writing the file ends the load and is thrown after it; the server
+// takes that for the end of the file, so the rows sent before it are the
+// caller's to take back (load inside a transaction, or into a work table).
+// A load the server refuses leaves the file written to its end, then throws
+// shell::SqlFailure. Returns the rows loaded.
 qint64 loadPipeFileWhileWriting(const QSqlDatabase& db, PipeFileWriter& out, const QString& table,
                                 const QString& columns, const std::function<bool()>& nextRow);
 

@@ -1,6 +1,8 @@
 #include "export/phases/canddet.h"
 
 #include <QStringList>
+#include <future>
+#include <optional>
 
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
@@ -186,11 +188,6 @@ void exportCanddet(AppExportContext& ctx) {
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
   ctx.openFolder();
 
-  SourceRows source = querySource(ctx);
-  if (source.total == 0) return;
-  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv")));
-  ctx.showWebStep(QStringLiteral("canddet"));
-
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
   if (!permanent)
@@ -200,14 +197,33 @@ void exportCanddet(AppExportContext& ctx) {
   // The removal of the range's rows and everything that refills them are one
   // unit: a failure on the way leaves the registrations as they were.
   if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
+  std::optional<shell::PipeFileWriter> out;
   try {
-    // The permanent staging table is emptied with a delete, which the
-    // transaction can take back (a truncate would commit).
-    if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
-    removeUnprotected(ctx, db, codes);
+    // The source query runs on the office folder while the server removes
+    // the range's rows: nothing else uses the folder meanwhile, and the
+    // window loop does not run. Without source rows, or when the query
+    // fails, the removal is taken back.
+    std::future<SourceRows> query = std::async(std::launch::async, [&ctx] { return querySource(ctx); });
+    try {
+      // The permanent staging table is emptied with a delete, which the
+      // transaction can take back (a truncate would commit).
+      if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
+      removeUnprotected(ctx, db, codes);
+    } catch (...) {
+      query.wait();
+      throw;
+    }
+    SourceRows source = query.get();
+    if (source.total == 0) {
+      db.rollback();
+      if (!permanent) dropTemporaryTable(db, QStringLiteral("tmpcanddet"));
+      return;
+    }
+    out.emplace(shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv")));
+    ctx.showWebStep(QStringLiteral("canddet"));
     // The file is parsed once, into the work table (which keeps the first
     // line of each key, as a load into canddet would), while it is written.
-    writeAndLoad(ctx, source, out, db, QStringLiteral("tmpcanddet"));
+    writeAndLoad(ctx, source, *out, db, QStringLiteral("tmpcanddet"));
     ctx.showWebStep(QStringLiteral("canddet"));
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);

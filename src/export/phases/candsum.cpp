@@ -192,7 +192,8 @@ void exportCandsum(AppExportContext& ctx) {
   if (permanent)
     emptyStagingTable(db, QStringLiteral("tmpcandsum"));
   else
-    createTemporaryCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"));
+    createTemporaryKeyedCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"),
+                             QStringLiteral("fdegree, fregno"));
 
   {
     // The file is written while the server loads it into the work table; the
