@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <future>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
@@ -203,6 +206,11 @@ void exportCanddet(AppExportContext& ctx) {
     // the range's rows: nothing else uses the folder meanwhile, and the
     // window loop does not run. Without source rows, or when the query
     // fails, the removal is taken back.
+#if defined(__GLIBC__)
+    // The query's memory comes from the thread's own heap: what the earlier
+    // phases' folder left free is handed back first, so the two do not add up.
+    malloc_trim(0);
+#endif
     std::future<SourceRows> query = std::async(std::launch::async, [&ctx] { return querySource(ctx); });
     try {
       // The permanent staging table is emptied with a delete, which the
