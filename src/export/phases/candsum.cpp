@@ -111,41 +111,11 @@ QStringList lineOf(const dbase::Cursor& c, const WorkColumns& w, const QString& 
   return f;
 }
 
-// Runs a merge "update candsum c, tmpcandsum t set <assignments> where ..."
-// on the rows it changes only: a row that every assignment would leave as it
-// is is not written (writing a university's summary rows the same again is
-// most of a merge's time). The values are compared byte for byte, so a change
-// of letter case or of trailing blanks is still written.
-void runMerge(const QSqlDatabase& db, const QString& statement) {
-  const qsizetype set = statement.indexOf(QLatin1String(" set ")) + 5;
-  const qsizetype where = statement.indexOf(QLatin1String(" where "), set);
-  // The assignments, split at the commas outside parentheses and quotes.
-  QStringList same;
-  const QString list = statement.mid(set, where - set);
-  int depth = 0;
-  bool quoted = false;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i <= list.size(); ++i) {
-    const QChar ch = i < list.size() ? list[i] : QChar(',');
-    if (ch == QLatin1Char('\'')) quoted = !quoted;
-    if (quoted) continue;
-    if (ch == QLatin1Char('(')) ++depth;
-    if (ch == QLatin1Char(')')) --depth;
-    if (ch == QLatin1Char(',') && depth == 0) {
-      const QString one = list.mid(start, i - start);
-      const qsizetype eq = one.indexOf(QLatin1String(" = "));
-      same << "binary " + one.left(eq).trimmed() + " <=> binary (" + one.mid(eq + 3).trimmed() + ")";
-      start = i + 1;
-    }
-  }
-  shell::runSql(db, statement + " and not (" + same.join(QLatin1String(" and ")) + ")");
-}
-
 void mergeIntoCandsum(AppExportContext& ctx) {
   const QSqlDatabase db = ctx.web();
   // Refresh rows without a recorded payment (or directly active lines);
   // a fee above 1 and a non-empty receipt mark stay.
-  runMerge(
+  runChangingRowsOnly(
       db, "update candsum c, tmpcandsum t set c.fcollcode = t.fcollcode, " +
               perLetter([](const QString& x) { return "c.fappear" + x + " = t.fappear" + x; }, ", ") +
               ", " +
@@ -169,12 +139,12 @@ void mergeIntoCandsum(AppExportContext& ctx) {
   // Appear statuses: institution 003 with "Update for Fee Paid" takes them all;
   // otherwise only the letters without a fee.
   if (ctx.instCode == QLatin1String("003") && ctx.in.feePaid)
-    runMerge(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter([](const QString& x) { return "c.fappear" + x + " = t.fappear" + x; },
                                     ", ") +
                           " where c.fdegree = t.fdegree and c.fregno = t.fregno");
   else
-    runMerge(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter(
                               [](const QString& x) {
                                 return "c.fappear" + x + " = if(c.fexamfee" + x + "=0,t.fappear" + x +
@@ -184,7 +154,7 @@ void mergeIntoCandsum(AppExportContext& ctx) {
                           " where c.fdegree = t.fdegree and c.fregno = t.fregno");
 
   if (ctx.in.active) {
-    runMerge(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter(
                               [](const QString& x) {
                                 return "c.fappear" + x + " = if(c.fappear" + x + " = 'N' and t.frecptno" +

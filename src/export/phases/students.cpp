@@ -72,7 +72,7 @@ void exportStudents(AppExportContext& ctx) {
   const QString inList = placeholders(codes.size());
   // Existing students: personal data, college, identifier and deletion flag;
   // the exam letter, serial, photo path and admission columns stay.
-  shell::runSql(
+  runChangingRowsOnly(
       db,
       QStringLiteral(
           "update student, tmpstudent set student.fname = tmpstudent.fname, "
