@@ -36,7 +36,7 @@ void RowProgress::flush() {
 AppExportContext::AppExportContext(AppExportInputs inputs, QString code, shell::ProgressSink& sink)
     : in(std::move(inputs)), instCode(std::move(code)), progress(sink) {}
 
-AppExportContext::~AppExportContext() = default;
+AppExportContext::~AppExportContext() { workAhead.reset(); }
 
 void AppExportContext::showWebStep(const QString& table) {
   progress.setCaption(QStringLiteral("Exporting to Web ") + table);
@@ -46,6 +46,7 @@ void AppExportContext::showWebStep(const QString& table) {
 QSqlDatabase AppExportContext::web() const { return shell::mainConnection(); }
 
 void AppExportContext::openFolder() {
+  workAhead.reset();
   folder_.reset();  // the old connection is released first, as the office export does
   auto f = std::make_unique<dbase::Folder>();
   QString error;
@@ -58,7 +59,10 @@ dbase::Folder& AppExportContext::folder() {
   return *folder_;
 }
 
-void AppExportContext::closeFolder() { folder_.reset(); }
+void AppExportContext::closeFolder() {
+  workAhead.reset();
+  folder_.reset();
+}
 
 QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }
 

@@ -126,6 +126,13 @@ class AppExportContext {
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;
+  // Office work a phase started ahead for a later phase of the run, in a
+  // thread of its own on the folder connection, which stays open for it (the
+  // registration detail's query, begun on the summary's folder while the
+  // summary's web statements run). The later phase takes it over; until then
+  // nothing else uses the folder. Opening or closing the folder, or the end
+  // of the context, first waits for it and drops it.
+  std::shared_ptr<void> workAhead;
 
   // The shared connection to the web database (shell::mainConnection()).
   QSqlDatabase web() const;

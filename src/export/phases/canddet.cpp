@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <future>
 #include <optional>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -183,13 +184,28 @@ void alignSummary(AppExportContext& ctx, const QSqlDatabase& db, const QStringLi
   }
 }
 
+// The source query in a thread of its own (the folder is left to it).
+std::shared_ptr<std::future<SourceRows>> queryInThread(AppExportContext& ctx) {
+#if defined(__GLIBC__)
+  // The query's memory comes from the thread's own heap: what the earlier
+  // phases' folder left free is handed back first, so the two do not add up.
+  malloc_trim(0);
+#endif
+  return std::make_shared<std::future<SourceRows>>(
+      std::async(std::launch::async, [&ctx] { return querySource(ctx); }));
+}
+
 }  // namespace
+
+void startCanddetQueryAhead(AppExportContext& ctx) { ctx.workAhead = queryInThread(ctx); }
 
 void exportCanddet(AppExportContext& ctx) {
   ctx.progress.yieldToWindow();
   // The removals and the summary alignment are held to the run's degrees.
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
-  ctx.openFolder();
+  // The query begun ahead by the summary phase, if any.
+  auto ahead = std::static_pointer_cast<std::future<SourceRows>>(std::exchange(ctx.workAhead, nullptr));
+  if (!ahead) ctx.openFolder();
 
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
@@ -206,12 +222,8 @@ void exportCanddet(AppExportContext& ctx) {
     // the range's rows: nothing else uses the folder meanwhile, and the
     // window loop does not run. Without source rows, or when the query
     // fails, the removal is taken back.
-#if defined(__GLIBC__)
-    // The query's memory comes from the thread's own heap: what the earlier
-    // phases' folder left free is handed back first, so the two do not add up.
-    malloc_trim(0);
-#endif
-    std::future<SourceRows> query = std::async(std::launch::async, [&ctx] { return querySource(ctx); });
+    if (!ahead) ahead = queryInThread(ctx);
+    std::future<SourceRows>& query = *ahead;
     try {
       // The permanent staging table is emptied with a delete, which the
       // transaction can take back (a truncate would commit).

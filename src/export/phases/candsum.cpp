@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "export/phases/canddet.h"
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
 #include "export/work_tables.h"
@@ -214,17 +215,27 @@ void exportCandsum(AppExportContext& ctx) {
     progress.finish();
   }
   ctx.showWebStep(QStringLiteral("candsum"));
+  // The registration detail reads the tables this folder holds already: its
+  // query starts now, on this folder, beside the web statements below.
+  rows = dbase::Cursor();
+  if (ctx.in.canddet) startCanddetQueryAhead(ctx);
 
-  // New keys first, from the work table, which kept the first line of each
-  // key as a load into candsum would; then the merges it drives.
-  shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
-  mergeIntoCandsum(ctx);
+  try {
+    // New keys first, from the work table, which kept the first line of each
+    // key as a load into candsum would; then the merges it drives.
+    shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
+    mergeIntoCandsum(ctx);
 
-  if (permanent)
-    emptyStagingTable(db, QStringLiteral("tmpcandsum"));
-  else
-    dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
-  ctx.closeFolder();
+    if (permanent)
+      emptyStagingTable(db, QStringLiteral("tmpcandsum"));
+    else
+      dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
+  } catch (...) {
+    ctx.workAhead.reset();  // the run ends here: the query is not wanted
+    throw;
+  }
+  // The folder stays open for the detail's query.
+  if (!ctx.workAhead) ctx.closeFolder();
 }
 
 }  // namespace zemra::exporting
