@@ -10,7 +10,8 @@ namespace {
 constexpr qint64 kFlushMillis = 100;
 }  // namespace
 
-RowProgress::RowProgress(shell::ProgressSink& sink, qint64 total) : sink_(sink), total_(total) {
+RowProgress::RowProgress(shell::ProgressSink& sink, qint64 total, bool yields)
+    : sink_(sink), total_(total), yields_(yields) {
   sink_.setProgressVisible(true);
   sink_.setProgress(0);
   sinceFlush_.start();
@@ -21,7 +22,7 @@ void RowProgress::step(const QString& caption) {
   caption_ = caption;
   if (sinceFlush_.elapsed() >= kFlushMillis) {
     flush();
-    sink_.yieldToWindow();
+    if (yields_) sink_.yieldToWindow();
     sinceFlush_.restart();
   }
 }
@@ -36,7 +37,7 @@ void RowProgress::flush() {
 AppExportContext::AppExportContext(AppExportInputs inputs, QString code, shell::ProgressSink& sink)
     : in(std::move(inputs)), instCode(std::move(code)), progress(sink) {}
 
-AppExportContext::~AppExportContext() = default;
+AppExportContext::~AppExportContext() { workAhead.reset(); }
 
 void AppExportContext::showWebStep(const QString& table) {
   progress.setCaption(QStringLiteral("Exporting to Web ") + table);
@@ -59,6 +60,7 @@ void requireExportKeys(dbase::Folder& folder) {
 }  // namespace
 
 void AppExportContext::openFolder() {
+  workAhead.reset();
   releaseFolder();  // the old connection is released first, as the office export does
   auto f = std::make_unique<dbase::Folder>();
   QString error;
@@ -72,7 +74,10 @@ dbase::Folder& AppExportContext::folder() {
   return *folder_;
 }
 
-void AppExportContext::closeFolder() { releaseFolder(); }
+void AppExportContext::closeFolder() {
+  workAhead.reset();
+  releaseFolder();
+}
 
 void AppExportContext::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
 
@@ -145,6 +150,6 @@ qint64 AppExportContext::officeExec(const QString& sql, const QVariantList& para
   return withStaleRetry(text, [&] { return folder().exec(text, values); });
 }
 
-RowProgress AppExportContext::beginRows(qint64 total) { return RowProgress(progress, total); }
+RowProgress AppExportContext::beginRows(qint64 total, bool yields) { return RowProgress(progress, total, yields); }
 
 }  // namespace zemra::exporting

@@ -88,7 +88,9 @@ struct AppExportInputs {
 // about ten times a second, not per row.
 class RowProgress {
  public:
-  RowProgress(shell::ProgressSink& sink, qint64 total);
+  // `yields` false: the bar and caption are set but the window loop does not
+  // run (rows produced inside a bulk load, while the connection is busy).
+  RowProgress(shell::ProgressSink& sink, qint64 total, bool yields = true);
   // One source row done; `caption` is the window caption for this row.
   void step(const QString& caption);
   // Shows the final count and caption.
@@ -99,6 +101,7 @@ class RowProgress {
   void flush();
   shell::ProgressSink& sink_;
   qint64 total_;
+  bool yields_;
   qint64 done_ = 0;
   QString caption_;
   QElapsedTimer sinceFlush_;
@@ -123,6 +126,13 @@ class AppExportContext {
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;
+  // Office work a phase started ahead for a later phase of the run, in a
+  // thread of its own on the folder connection, which stays open for it (the
+  // registration detail's query, begun on the summary's folder while the
+  // summary's web statements run). The later phase takes it over; until then
+  // nothing else uses the folder. Opening or closing the folder, or the end
+  // of the context, first waits for it and drops it.
+  std::shared_ptr<void> workAhead;
 
   // The shared connection to the web database (shell::mainConnection()).
   QSqlDatabase web() const;
@@ -152,7 +162,7 @@ class AppExportContext {
   void showWebStep(const QString& table);
 
   // Starts the row progress of a phase: shows the bar at 0.
-  RowProgress beginRows(qint64 total);
+  RowProgress beginRows(qint64 total, bool yields = true);
 
   // Whether the stale work table has been dropped in this run already.
   bool staleWorkTableDropped() const { return staleDropped_; }

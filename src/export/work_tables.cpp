@@ -24,6 +24,15 @@ void createTemporaryCopy(const QSqlDatabase& db, const QString& work, const QStr
   shell::runSql(db, "create temporary table " + work + " like " + target);
 }
 
+void createTemporaryKeyedCopy(const QSqlDatabase& db, const QString& work, const QString& target,
+                              const QString& key) {
+  shell::checkPlainName(work);
+  shell::checkPlainName(target, true);
+  shell::runSql(db, "drop temporary table if exists " + work);
+  shell::runSql(db, "create temporary table " + work + " (primary key (" + names(key) + ")) select * from " +
+                        target + " where 1=2");
+}
+
 void createOrdinaryCopy(const QSqlDatabase& db, const QString& work, const QString& target) {
   shell::checkPlainName(work);
   shell::checkPlainName(target, true);

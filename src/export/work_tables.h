@@ -8,6 +8,9 @@
 //   pattern                        before loading                     after merging
 //   temporary copy                 createTemporaryCopy("tmpdegree",   dropTemporaryTable("tmpdegree")
 //                                  "degree")                          or nothing (ends with the connection)
+//   temporary copy on its key      createTemporaryKeyedCopy(          dropTemporaryTable("tmpcanddet")
+//                                  "tmpcanddet", "canddet", "fdegree,
+//                                  fexamno, fregno, fsubcode")
 //   ordinary copy                  createOrdinaryCopy("tmpstudent",   dropTable("tmpstudent")
 //                                  "student")
 //   temporary with chosen columns  createTemporaryWithColumns(        dropTemporaryTable("tmpmasqp")
@@ -24,6 +27,12 @@ namespace zemra::exporting {
 void createTemporaryCopy(const QSqlDatabase& db, const QString& work, const QString& target);
 // "drop table if exists W", then "create table W like T".
 void createOrdinaryCopy(const QSqlDatabase& db, const QString& work, const QString& target);
+// "drop temporary table if exists W", then "create temporary table W
+// (primary key (<key>)) select * from T where 1=2": T's columns, its rows
+// held in the order of the key and no other key kept up (a work table that a
+// load fills and merges join on that key alone).
+void createTemporaryKeyedCopy(const QSqlDatabase& db, const QString& work, const QString& target,
+                              const QString& key);
 // "create temporary table W select <columns> from SOURCE where 1=2": only the
 // load's columns, taken from a real table, no rows.
 void createTemporaryWithColumns(const QSqlDatabase& db, const QString& work, const QString& source,

@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
+#include <exception>
 
 #include "platform/encoding/codepage.h"
 #include "shell/connection.h"
@@ -112,6 +114,7 @@ PipeFileWriter::~PipeFileWriter() {
 void PipeFileWriter::writeRow(const QStringList& fields) {
   const QByteArray line = encodeLine(fields, backquoted_);
   if (file_.write(line) != line.size()) failed_ = true;
+  if (copy_) copy_->append(line);
   ++rows_;
 }
 
@@ -182,6 +185,88 @@ qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& 
     throw RunError(QStringLiteral("Bulk load not possible: the connection to the web database is not open"));
   QSqlQuery q = shell::runSql(db, sql);
   return q.numRowsAffected();
+}
+
+// The lines of a staging file handed to its load as they are written.
+class StreamedRows : public LoadSource {
+ public:
+  StreamedRows(PipeFileWriter& out, const std::function<bool()>& nextRow) : out_(out), nextRow_(nextRow) {
+    out_.copy_ = &pending_;
+  }
+  ~StreamedRows() override { out_.copy_ = nullptr; }
+
+  int read(char* buffer, unsigned int length) override {
+    if (done_ > 0) {  // what the last read left over moves to the front
+      pending_.remove(0, done_);
+      done_ = 0;
+    }
+    try {
+      while (!ended_ && pending_.size() < qsizetype(length))
+        if (!nextRow_()) ended_ = true;
+    } catch (const std::exception& e) {
+      thrown_ = std::current_exception();
+      failure_ = e.what();
+      return -1;
+    } catch (...) {  // nothing may pass through the client library
+      thrown_ = std::current_exception();
+      failure_ = "Error producing " + QDir::toNativeSeparators(out_.path()).toLocal8Bit();
+      return -1;
+    }
+    if (out_.failed_) {
+      failure_ = "Error writing " + QDir::toNativeSeparators(out_.path()).toLocal8Bit();
+      return -1;
+    }
+    const int n = int(std::min<qsizetype>(length, pending_.size()));
+    std::memcpy(buffer, pending_.constData(), size_t(n));
+    done_ = n;
+    return n;
+  }
+  QByteArray failure() const override { return failure_; }
+
+  // The rows the load did not take, into the file alone.
+  void writeTheRest() {
+    out_.copy_ = nullptr;
+    while (!ended_)
+      if (!nextRow_()) ended_ = true;
+  }
+  bool threw() const { return bool(thrown_); }
+  void rethrow() const { std::rethrow_exception(thrown_); }
+
+ private:
+  PipeFileWriter& out_;
+  const std::function<bool()>& nextRow_;
+  QByteArray pending_;
+  qsizetype done_ = 0;
+  bool ended_ = false;
+  std::exception_ptr thrown_;
+  QByteArray failure_;
+};
+
+qint64 loadPipeFileWhileWriting(const QSqlDatabase& db, PipeFileWriter& out, const QString& table,
+                                const QString& columns, const std::function<bool()>& nextRow) {
+  const QString sql = loadStatement(out.path(), table, columns);
+  if (!shell::restrictLocalLoadsToStaging(db))
+    throw RunError(QStringLiteral("Bulk load not possible: the connection to the web database is not open"));
+  StreamedRows rows(out, nextRow);
+  serveLoadFrom(out.path(), &rows);
+  qint64 loaded = 0;
+  try {
+    loaded = shell::runSql(db, sql).numRowsAffected();
+  } catch (...) {
+    serveLoadFrom(QString(), nullptr);
+    if (rows.threw()) rows.rethrow();
+    // The file is the record of what was to be sent, refused or not.
+    try {
+      rows.writeTheRest();
+      out.close();
+    } catch (...) {
+    }
+    throw;
+  }
+  serveLoadFrom(QString(), nullptr);
+  rows.writeTheRest();  // nothing left once the server has read to the end
+  out.close();
+  return loaded;
 }
 
 qint64 loadPipeFile(const QString& path, const QString& table, const QString& columns) {

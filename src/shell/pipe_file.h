@@ -31,6 +31,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,11 +88,13 @@ class PipeFileWriter {
   static QByteArray encodeLine(const QStringList& fields, const Backquoted& backquoted);
 
  private:
+  friend class StreamedRows;
   QString path_;
   Backquoted backquoted_;
   QFile file_;
   qint64 rows_ = 0;
   bool failed_ = false;
+  QByteArray* copy_ = nullptr;  // also receives every line while a load reads them
 };
 
 // Bulk-loads a staging file into a table on the shared connection:
@@ -107,6 +110,21 @@ class PipeFileWriter {
 qint64 loadPipeFile(const QString& path, const QString& table, const QString& columns);
 qint64 loadPipeFile(const QSqlDatabase& db, const QString& path, const QString& table,
                     const QString& columns);
+
+// The same load of a staging file that is still being written: the server
+// reads the rows as `nextRow` produces them, so producing them (the office
+// folder's side) runs beside the server's load instead of before it.
+// `nextRow` writes the next row with out.writeRow (or skips one) and returns
+// false when there is none left; it runs on this thread, inside the load.
+// Every line goes to the file as well, which is whole and closed when this
+// returns, as after writing it first. A failure of `nextRow` (its exception)
+// or of writing the file ends the load and is thrown after it; the server
+// takes that for the end of the file, so the rows sent before it are the
+// caller's to take back (load inside a transaction, or into a work table).
+// A load the server refuses leaves the file written to its end, then throws
+// shell::SqlFailure. Returns the rows loaded.
+qint64 loadPipeFileWhileWriting(const QSqlDatabase& db, PipeFileWriter& out, const QString& table,
+                                const QString& columns, const std::function<bool()>& nextRow);
 
 // The load statement loadPipeFile sends (for messages and tests).
 QString loadStatement(const QString& path, const QString& table, const QString& columns);

@@ -17,8 +17,19 @@ constexpr int kClientError = 2000;
 
 struct LoadFile {
   QFile file;
+  LoadSource* source = nullptr;
   QByteArray error;
 };
+
+// The staging file being written while it is loaded, if any.
+struct Served {
+  QString path;  // canonical
+  LoadSource* source = nullptr;
+};
+Served& served() {
+  static Served s;
+  return s;
+}
 
 int loadInit(void** state, const char* filename, void*) {
   auto* load = new LoadFile;
@@ -29,7 +40,12 @@ int loadInit(void** state, const char* filename, void*) {
                   "' is not a file of the program's CSV folder";
     return 1;
   }
-  load->file.setFileName(QFileInfo(requested).canonicalFilePath());
+  const QString canonical = QFileInfo(requested).canonicalFilePath();
+  if (served().source && canonical == served().path) {
+    load->source = served().source;
+    return 0;
+  }
+  load->file.setFileName(canonical);
   if (!load->file.open(QIODevice::ReadOnly)) {
     load->error = "Cannot read '" + requested.toLocal8Bit() + "'";
     return 1;
@@ -39,6 +55,11 @@ int loadInit(void** state, const char* filename, void*) {
 
 int loadRead(void* state, char* buffer, unsigned int length) {
   auto* load = static_cast<LoadFile*>(state);
+  if (load->source) {
+    const int n = load->source->read(buffer, length);
+    if (n < 0) load->error = load->source->failure();
+    return n;
+  }
   const qint64 n = load->file.read(buffer, length);
   if (n < 0) {
     load->error = "Error reading '" + load->file.fileName().toLocal8Bit() + "'";
@@ -68,6 +89,11 @@ bool isStagingFile(const QString& requested, const QString& root) {
   const QString target = file.canonicalFilePath();
   if (base.isEmpty() || target.isEmpty() || !file.isFile()) return false;
   return target.startsWith(base + QLatin1Char('/'));
+}
+
+void serveLoadFrom(const QString& path, LoadSource* source) {
+  served().path = source ? QFileInfo(path).canonicalFilePath() : QString();
+  served().source = source;
 }
 
 bool restrictLocalLoadsToStaging(const QSqlDatabase& db) {

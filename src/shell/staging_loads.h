@@ -18,4 +18,20 @@ bool restrictLocalLoadsToStaging(const QSqlDatabase& db);
 // (both compared as canonical paths).
 bool isStagingFile(const QString& requested, const QString& root);
 
+// The bytes of a staging file as they are produced, for a load that reads
+// them while they are written (shell::loadPipeFileWhileWriting).
+class LoadSource {
+ public:
+  virtual ~LoadSource() = default;
+  // Up to `length` bytes into `buffer`: the count, 0 at the end, -1 on a
+  // failure (failure() says why).
+  virtual int read(char* buffer, unsigned int length) = 0;
+  virtual QByteArray failure() const = 0;
+};
+
+// While set, a load of the staging file at `path` reads from `source`
+// instead of the file (which must exist; it is checked as any other).
+// Cleared with a null source.
+void serveLoadFrom(const QString& path, LoadSource* source);
+
 }  // namespace zemra::shell

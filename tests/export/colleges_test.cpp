@@ -147,6 +147,22 @@ TEST_F(CollegePhaseTest, RegistrationsOfTheListedDegreesAndRangeTakeTheStudentsC
   }
 }
 
+// A college code that differs from the student's only in letter case or
+// trailing blanks is a change, written like any other.
+TEST_F(CollegePhaseTest, ACollegeThatDiffersOnlyInLetterCaseOrTrailingBlanksIsRefreshed) {
+  db_->exec(
+      "insert into student (fregno, fdegree, fcollcode) values ('R1', 'BA1', 'C009'), ('R2', 'BA1', 'C009');"
+      "insert into candsum (fdegree, fregno, fcollcode) values ('BA1', 'R1', 'c009'), ('BA1', 'R2', 'C009 ');"
+      "insert into canddet (fdegree, fexamno, fregno, fsubcode, fcollcode) values "
+      "('BA1', 'A', 'R1', 'ENG1', 'c009'), ('BA1', 'A', 'R2', 'ENG1', 'C009 ')");
+  runPhase(exporting::exportColleges, test::officeRunInputs(officeDir()), "'BA1'");
+  for (const char* table : {"candsum", "canddet"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(db_->rows(QString("select fregno, concat('[', fcollcode, ']') from %1 order by fregno").arg(table)),
+              (std::vector<QStringList>{{"R1", "[C009]"}, {"R2", "[C009]"}}));
+  }
+}
+
 // A registration detail made by the portal has only the keys of its rows; the
 // refresh still runs, and the key on the register number it needs is added.
 TEST_F(CollegePhaseTest, RefreshRunsOnADetailTableWithoutTheRegisterNumberKey) {

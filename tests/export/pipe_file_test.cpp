@@ -14,6 +14,7 @@
 #include "shell/staging_loads.h"
 #include "support/dbf_fixture.h"
 #include "support/master_data_office.h"
+#include "support/other_server.h"
 
 using namespace zemra;
 using shell::Backquoted;
@@ -174,6 +175,71 @@ TEST_F(PipeFileTest, LoadsOutsideTheStagingFolderAndOddNamesAreRefused) {
   EXPECT_EQ(shell::loadStatement("/exam/O'Neil/CSV/X.csv", "tmpdegree", "fdegree, fdescpn"),
             "LOAD DATA LOCAL INFILE '/exam/O\\'Neil/CSV/X.csv' INTO TABLE tmpdegree CHARACTER SET latin1 "
             "FIELDS TERMINATED BY '|' LINES TERMINATED BY '\\r\\n' (fdegree,fdescpn)");
+}
+
+// A file written while the server loads it. The fixture's lines, then enough
+// others that the load asks for them many times.
+class StreamedLoadTest : public PipeFileTest {
+ protected:
+  static QStringList row(int i) {
+    return {QString("N%1").arg(i, 6, 10, QChar('0')), QString("name %1 O'Neil").arg(i), "a|b", "7", "", "F"};
+  }
+  static constexpr int kRows = 20000;
+  // Loads the rows while writing them; `failAt` >= 0 makes the producer fail there.
+  qint64 load(PipeFileWriter& out, int failAt = -1) {
+    int i = 0;
+    return shell::loadPipeFileWhileWriting(shell::mainConnection(), out, "tload", "fkey,fname,fnote,fnum,fdate,fflag",
+                                           [&] {
+                                             if (i == kRows) return false;
+                                             if (i == failAt) throw shell::RunError("producer failed");
+                                             out.writeRow(row(i++));
+                                             return true;
+                                           });
+  }
+  static QByteArray allLines() {
+    QByteArray bytes;
+    for (int i = 0; i < kRows; ++i) bytes += PipeFileWriter::encodeLine(row(i), Backquoted::fields({1}));
+    return bytes;
+  }
+};
+
+TEST_F(StreamedLoadTest, TheTableAndTheFileGetEveryLineAsFromAFileWrittenFirst) {
+  const QString path = shell::stagingFilePath("TLOAD.csv");
+  PipeFileWriter out(path, Backquoted::fields({1}));
+  EXPECT_EQ(load(out), kRows);
+  EXPECT_EQ(test::fileBytes(path), allLines());
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), kRows);
+  EXPECT_EQ(db_->rows("select fname, fnote, fnum from tload where fkey = 'N012345'"),
+            (std::vector<QStringList>{{"name 12345 O`Neil", "a|b", "7"}}));
+}
+
+// The server takes the end of what it was sent for the end of the file: the
+// rows before the failure are the caller's to take back (a transaction, or a
+// work table that is not used).
+TEST_F(StreamedLoadTest, AFailingProducerFailsTheLoadWithItsOwnError) {
+  PipeFileWriter out(shell::stagingFilePath("TLOAD.csv"), Backquoted::fields({1}));
+  ASSERT_TRUE(shell::mainConnection().transaction());
+  try {
+    load(out, kRows / 2);
+    ADD_FAILURE() << "load went through";
+  } catch (const shell::RunError& e) {
+    EXPECT_EQ(e.message(), QString("producer failed"));
+  }
+  ASSERT_TRUE(shell::mainConnection().rollback());
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 0);
+  // The connection serves the next statement.
+  EXPECT_EQ(shell::loadPipeFile(writeFixture(), "tload", "fkey"), 5);
+}
+
+// A load the server refuses: the file is written to its end all the same.
+class StreamedLoadRefusedTest : public test::OnRefusingServer<StreamedLoadTest> {};
+
+TEST_F(StreamedLoadRefusedTest, TheFileIsWrittenWholeAndTheRefusalIsThrown) {
+  const QString path = shell::stagingFilePath("TLOAD.csv");
+  PipeFileWriter out(path, Backquoted::fields({1}));
+  EXPECT_THROW(load(out), shell::SqlFailure);
+  EXPECT_EQ(test::fileBytes(path), allLines());
+  EXPECT_EQ(db_->scalar("select count(*) from tload").toInt(), 0);
 }
 
 TEST_F(PipeFileTest, MissingStagingFolderFailsWhenTheFileIsOpened) {

@@ -5,9 +5,13 @@
 // the registrations as they were.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "export/phases/canddet.h"
+#include "platform/dbase/error.h"
 #include "shell/run_error.h"
 #include "shell/sql_error.h"
+#include "support/dbf_fixture.h"
 #include "support/other_server.h"
 #include "support/registrations_office.h"
 
@@ -239,6 +243,27 @@ TEST_F(CanddetMergeTest, AFailureAfterTheRemovalLeavesTheRegistrationsAsTheyWere
   // The same export without the fault goes through.
   run(exporting::exportCanddet, inputs());
   EXPECT_EQ(detail(), kDetailAfter);
+}
+
+// The office query runs while the server removes the range's rows: when it
+// fails (a damaged options table), the removal is taken back.
+TEST_F(CanddetMergeTest, ADamagedOptionsTableLeavesTheRegistrationsAsTheyWere) {
+  const QString path = officeDir() + "/OPTIONS.DBF";
+  QByteArray bytes = test::fileBytes(path);
+  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+  bytes[headerLength] = 'X';  // a deletion flag neither blank nor "*"
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  const QStringList detailBefore = detail();
+  const QStringList optionsBefore = detail("coptions");
+  for (const QString code : {"001", "999"}) {
+    SCOPED_TRACE(code.toStdString());
+    EXPECT_THROW(runAs(exporting::exportCanddet, inputs(), code), dbase::Error);
+    EXPECT_EQ(detail(), detailBefore);
+    EXPECT_EQ(detail("coptions"), optionsBefore);
+  }
 }
 
 // A server that refuses the bulk load after the removal: the registrations,

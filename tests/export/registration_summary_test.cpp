@@ -277,6 +277,19 @@ TEST_F(CandsumMergeTest, RecordedPaymentsSurviveAndPaidRowsTakeOnlyTheStatusesOf
   EXPECT_EQ(rows(), expected);
 }
 
+// The merges write only the rows they change, and a web value that differs
+// from the office's only in letter case or trailing blanks is a change.
+TEST_F(CandsumMergeTest, ValuesThatDifferOnlyInLetterCaseOrTrailingBlanksAreRefreshed) {
+  run(exporting::exportCandsum, inputs());
+  for (const char* college : {"c01", "C01 "}) {
+    SCOPED_TRACE(college);
+    db_->exec(QString("update candsum set fcollcode = '%1', fappearc = 'n' where fregno = 'M3'").arg(college));
+    run(exporting::exportCandsum, inputs());
+    EXPECT_EQ(lines("select concat('[', fcollcode, ']'), fappearc from candsum where fregno = 'M3'"),
+              QStringList({"[C01] N"}));
+  }
+}
+
 TEST_F(CandsumMergeTest, ActiveStampsEveryUnstampedDirectlyActiveRowOfTheTable) {
   run(exporting::exportCandsum, inputs(true));
   const QString today = QDate::currentDate().toString("yyyy-MM-dd");

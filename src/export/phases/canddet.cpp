@@ -1,6 +1,12 @@
 #include "export/phases/canddet.h"
 
 #include <QStringList>
+#include <future>
+#include <optional>
+#include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
@@ -14,9 +20,6 @@ namespace {
 
 const QString kColumns =
     QStringLiteral("fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear, fexamtype, fthpr, fdeleted");
-const QString kKeyJoin = QStringLiteral(
-    " where c.fdegree = t.fdegree and c.fexamno = t.fexamno and c.fregno = t.fregno"
-    " and c.fsubcode = t.fsubcode");
 
 int optionsColumn(const dbase::Cursor& c, const QString& name, bool last) {
   return requireColumn(c, name, QStringLiteral("OPTIONS#DBF"), last);
@@ -34,11 +37,19 @@ QString partPassCode(const QString& passMonth, const QString& theoryPassed, cons
 
 namespace {
 
-// Writes CANDDETEXP.csv from the source rows; returns false when the query
-// found nothing (no file is written then).
-bool writeStagingFile(AppExportContext& ctx, const QString& path) {
+// The source rows of the staging file, with the columns its lines take.
+struct SourceRows {
+  dbase::Cursor rows;
+  qint64 total = 0;
+  int degree = 0, examno = 0, regno = 0, subcode = 0, passmth = 0, passth = 0, passpr = 0, collcode = 0,
+      year = 0, examtype = 0;
+};
+
+// Runs the source query (total 0 when it found nothing).
+SourceRows querySource(AppExportContext& ctx) {
   const AppExportInputs& in = ctx.in;
-  dbase::Cursor rows = ctx.officeQuery(
+  SourceRows s;
+  s.rows = ctx.officeQuery(
       QStringLiteral(
           "select distinct options.*, student.fcollcode, degree.fyear, degree.fexamtype"
           " from options, degree, student"
@@ -48,36 +59,50 @@ bool writeStagingFile(AppExportContext& ctx, const QString& path) {
           " and options.fregno between ? and ?"
           " order by options.fdegree, student.fcollcode, options.fregno, options.fsubcode"),
       {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
-  const qint64 total = rows.rowCount();
-  if (total == 0) return false;
+  s.total = s.rows.rowCount();
+  if (s.total == 0) return s;
+  const dbase::Cursor& c = s.rows;
+  s.degree = optionsColumn(c, "fdegree", false);
+  s.examno = optionsColumn(c, "fexamno", false);
+  s.regno = optionsColumn(c, "fregno", false);
+  s.subcode = optionsColumn(c, "fsubcode", false);
+  s.passmth = optionsColumn(c, "fpassmth", false);
+  s.passth = optionsColumn(c, "fpassth", false);
+  s.passpr = optionsColumn(c, "fpasspr", false);
+  s.collcode = optionsColumn(c, "fcollcode", true);
+  s.year = optionsColumn(c, "fyear", true);
+  s.examtype = optionsColumn(c, "fexamtype", true);
+  return s;
+}
 
-  const int degree = optionsColumn(rows, "fdegree", false), examno = optionsColumn(rows, "fexamno", false),
-            regno = optionsColumn(rows, "fregno", false), subcode = optionsColumn(rows, "fsubcode", false),
-            passmth = optionsColumn(rows, "fpassmth", false), passth = optionsColumn(rows, "fpassth", false),
-            passpr = optionsColumn(rows, "fpasspr", false), collcode = optionsColumn(rows, "fcollcode", true),
-            year = optionsColumn(rows, "fyear", true), examtype = optionsColumn(rows, "fexamtype", true);
+// Writes CANDDETEXP.csv from the source rows while the server loads it into
+// `table`.
+void writeAndLoad(AppExportContext& ctx, SourceRows& s, shell::PipeFileWriter& out, const QSqlDatabase& db,
+                  const QString& table) {
+  const AppExportInputs& in = ctx.in;
   const bool alt = !in.altDegree.trimmed().isEmpty();
-
-  shell::PipeFileWriter out(path);
-  RowProgress progress = ctx.beginRows(total);
+  // The connection is busy with the load while rows are written: the window
+  // loop does not run in between.
+  RowProgress progress = ctx.beginRows(s.total, false);
   const QString captionStem = QStringLiteral("Export Utility . . . Processing Canddet...");
   QString caption = ctx.progress.caption();
-  while (rows.next()) {
-    const QString reg = rows.text(regno);
+  dbase::Cursor& rows = s.rows;
+  shell::loadPipeFileWhileWriting(db, out, table, kColumns, [&] {
+    if (!rows.next()) return false;
+    const QString reg = rows.text(s.regno);
     if (!reg.trimmed().isEmpty()) {
       caption = captionStem + reg;
-      const QString month = rows.text(passmth);
-      out.writeRow(QStringList{alt ? in.altDegree : rows.text(degree), rows.text(examno),
-                               rows.text(collcode), reg, rows.text(subcode), month.trimmed(),
-                               rows.text(year), rows.text(examtype),
-                               partPassCode(month, rows.text(passth), rows.text(passpr)),
+      const QString month = rows.text(s.passmth);
+      out.writeRow(QStringList{alt ? in.altDegree : rows.text(s.degree), rows.text(s.examno),
+                               rows.text(s.collcode), reg, rows.text(s.subcode), month.trimmed(),
+                               rows.text(s.year), rows.text(s.examtype),
+                               partPassCode(month, rows.text(s.passth), rows.text(s.passpr)),
                                QStringLiteral("F")});
     }
     progress.step(caption);
-  }
-  out.close();
+    return true;
+  });
   progress.finish();
-  return true;
 }
 
 void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStringList& codes) {
@@ -104,22 +129,23 @@ void removeUnprotected(AppExportContext& ctx, const QSqlDatabase& db, const QStr
                     QVariantList{in.regFrom, in.regTo});
 }
 
+// canddet and coptions take the work table's rows in one pass each: a key
+// they lack becomes a row (the first line of the key, as the work table kept
+// it, as a load skips the lines whose key exists); a key they hold keeps its
+// row and takes the office's college and part-pass code, and in canddet the
+// office's pass month where it has none (a pass month already on the web is
+// never overwritten), in coptions the office's pass month. A row that does
+// not change is not written, and costs no undo.
 void mergeFromWorkTable(const QSqlDatabase& db) {
-  // Only rows that change are written: the rows just taken from the work
-  // table already agree, and an unchanged row costs no undo.
-  shell::runSql(db, "update canddet c, tmpcanddet t set c.fcollcode = t.fcollcode, c.fthpr = t.fthpr" +
-                        kKeyJoin + " and not (c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
-  // A pass month already on the web is never overwritten.
-  shell::runSql(db, "update canddet c, tmpcanddet t set c.fpassmth = t.fpassmth" + kKeyJoin +
-                        " and ifnull(c.fpassmth,'') = '' and ifnull(t.fpassmth,'') <> ''");
-  shell::runSql(db,
-                "update coptions c, tmpcanddet t set c.fpassmth = t.fpassmth, c.fcollcode = t.fcollcode,"
-                " c.fthpr = t.fthpr" + kKeyJoin +
-                    " and not (c.fpassmth <=> t.fpassmth and c.fcollcode <=> t.fcollcode and c.fthpr <=> t.fthpr)");
+  shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns +
+                        " from tmpcanddet on duplicate key update canddet.fcollcode = values(fcollcode),"
+                        " canddet.fthpr = values(fthpr), canddet.fpassmth = if(ifnull(canddet.fpassmth,'') = ''"
+                        " and ifnull(values(fpassmth),'') <> '', values(fpassmth), canddet.fpassmth)");
   shell::runSql(db,
                 "insert ignore into coptions(fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
                 " fexamtype, fthpr) select fdegree, fexamno, fcollcode, fregno, fsubcode, fpassmth, fyear,"
-                " fexamtype, fthpr from tmpcanddet");
+                " fexamtype, fthpr from tmpcanddet on duplicate key update coptions.fpassmth = values(fpassmth),"
+                " coptions.fcollcode = values(fcollcode), coptions.fthpr = values(fthpr)");
 }
 
 // Aligns the summary letters with the subject rows of the range.
@@ -158,36 +184,67 @@ void alignSummary(AppExportContext& ctx, const QSqlDatabase& db, const QStringLi
   }
 }
 
+// The source query in a thread of its own (the folder is left to it).
+std::shared_ptr<std::future<SourceRows>> queryInThread(AppExportContext& ctx) {
+#if defined(__GLIBC__)
+  // The query's memory comes from the thread's own heap: what the earlier
+  // phases' folder left free is handed back first, so the two do not add up.
+  malloc_trim(0);
+#endif
+  return std::make_shared<std::future<SourceRows>>(
+      std::async(std::launch::async, [&ctx] { return querySource(ctx); }));
+}
+
 }  // namespace
+
+void startCanddetQueryAhead(AppExportContext& ctx) { ctx.workAhead = queryInThread(ctx); }
 
 void exportCanddet(AppExportContext& ctx) {
   ctx.progress.yieldToWindow();
   // The removals and the summary alignment are held to the run's degrees.
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
-  ctx.openFolder();
-
-  const QString path = shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv"));
-  if (!writeStagingFile(ctx, path)) return;
-  ctx.showWebStep(QStringLiteral("canddet"));
+  // The query begun ahead by the summary phase, if any.
+  auto ahead = std::static_pointer_cast<std::future<SourceRows>>(std::exchange(ctx.workAhead, nullptr));
+  if (!ahead) ctx.openFolder();
 
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
-  if (!permanent) createTemporaryCopy(db, QStringLiteral("tmpcanddet"), QStringLiteral("canddet"));
+  if (!permanent)
+    createTemporaryKeyedCopy(db, QStringLiteral("tmpcanddet"), QStringLiteral("canddet"),
+                             QStringLiteral("fdegree, fexamno, fregno, fsubcode"));
 
   // The removal of the range's rows and everything that refills them are one
   // unit: a failure on the way leaves the registrations as they were.
   if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
+  std::optional<shell::PipeFileWriter> out;
   try {
-    // The permanent staging table is emptied with a delete, which the
-    // transaction can take back (a truncate would commit).
-    if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
-    removeUnprotected(ctx, db, codes);
+    // The source query runs on the office folder while the server removes
+    // the range's rows: nothing else uses the folder meanwhile, and the
+    // window loop does not run. Without source rows, or when the query
+    // fails, the removal is taken back.
+    if (!ahead) ahead = queryInThread(ctx);
+    std::future<SourceRows>& query = *ahead;
+    try {
+      // The permanent staging table is emptied with a delete, which the
+      // transaction can take back (a truncate would commit).
+      if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
+      removeUnprotected(ctx, db, codes);
+    } catch (...) {
+      query.wait();
+      throw;
+    }
+    SourceRows source = query.get();
+    if (source.total == 0) {
+      db.rollback();
+      if (!permanent) dropTemporaryTable(db, QStringLiteral("tmpcanddet"));
+      return;
+    }
+    out.emplace(shell::stagingFilePath(QStringLiteral("CANDDETEXP.csv")));
+    ctx.showWebStep(QStringLiteral("canddet"));
     // The file is parsed once, into the work table (which keeps the first
-    // line of each key, as a load into canddet would); canddet takes from it
-    // the keys it does not hold yet, as the load skips the lines whose key
-    // exists.
-    shell::loadPipeFile(db, path, QStringLiteral("tmpcanddet"), kColumns);
-    shell::runSql(db, "insert ignore into canddet (" + kColumns + ") select " + kColumns + " from tmpcanddet");
+    // line of each key, as a load into canddet would), while it is written.
+    writeAndLoad(ctx, source, *out, db, QStringLiteral("tmpcanddet"));
+    ctx.showWebStep(QStringLiteral("canddet"));
     mergeFromWorkTable(db);
     alignSummary(ctx, db, codes);
     if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));

@@ -7,6 +7,10 @@
 namespace zemra::exporting {
 
 void exportCanddet(AppExportContext& ctx);
+// Starts the phase's office query ahead, on the folder connection as it
+// stands (which must hold nothing open), as ctx.workAhead: the phase then
+// takes it over instead of opening a folder of its own.
+void startCanddetQueryAhead(AppExportContext& ctx);
 
 // Part-pass code of an options row: empty for a passed subject (a pass
 // month); otherwise "T" when the theory part is passed, "F" when the

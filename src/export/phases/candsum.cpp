@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "export/phases/canddet.h"
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
 #include "export/work_tables.h"
@@ -115,7 +116,7 @@ void mergeIntoCandsum(AppExportContext& ctx) {
   const QSqlDatabase db = ctx.web();
   // Refresh rows without a recorded payment (or directly active lines);
   // a fee above 1 and a non-empty receipt mark stay.
-  shell::runSql(
+  runChangingRowsOnly(
       db, "update candsum c, tmpcandsum t set c.fcollcode = t.fcollcode, " +
               perLetter([](const QString& x) { return "c.fappear" + x + " = t.fappear" + x; }, ", ") +
               ", " +
@@ -139,12 +140,12 @@ void mergeIntoCandsum(AppExportContext& ctx) {
   // Appear statuses: institution 003 with "Update for Fee Paid" takes them all;
   // otherwise only the letters without a fee.
   if (ctx.instCode == QLatin1String("003") && ctx.in.feePaid)
-    shell::runSql(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter([](const QString& x) { return "c.fappear" + x + " = t.fappear" + x; },
                                     ", ") +
                           " where c.fdegree = t.fdegree and c.fregno = t.fregno");
   else
-    shell::runSql(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter(
                               [](const QString& x) {
                                 return "c.fappear" + x + " = if(c.fexamfee" + x + "=0,t.fappear" + x +
@@ -154,7 +155,7 @@ void mergeIntoCandsum(AppExportContext& ctx) {
                           " where c.fdegree = t.fdegree and c.fregno = t.fregno");
 
   if (ctx.in.active) {
-    shell::runSql(db, "update candsum c, tmpcandsum t set " +
+    runChangingRowsOnly(db, "update candsum c, tmpcandsum t set " +
                           perLetter(
                               [](const QString& x) {
                                 return "c.fappear" + x + " = if(c.fappear" + x + " = 'N' and t.frecptno" +
@@ -184,23 +185,7 @@ void exportCandsum(AppExportContext& ctx) {
   if (total == 0) return;
 
   const WorkColumns w = columnsOf(rows);
-  const QString path = shell::stagingFilePath(QStringLiteral("CANDSUMEXP.csv"));
-  {
-    shell::PipeFileWriter out(path);
-    RowProgress progress = ctx.beginRows(total);
-    const QString captionStem = QStringLiteral("Export Utility . . . Processing Candsum...");
-    QString caption = ctx.progress.caption();
-    while (rows.next()) {
-      const QString regno = rows.text(w.regno);
-      if (!regno.trimmed().isEmpty()) {
-        caption = captionStem + regno;
-        out.writeRow(lineOf(rows, w, ctx.in.altDegree));
-      }
-      progress.step(caption);
-    }
-    out.close();
-    progress.finish();
-  }
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("CANDSUMEXP.csv")));
   ctx.showWebStep(QStringLiteral("candsum"));
 
   const QSqlDatabase db = ctx.web();
@@ -208,18 +193,49 @@ void exportCandsum(AppExportContext& ctx) {
   if (permanent)
     emptyStagingTable(db, QStringLiteral("tmpcandsum"));
   else
-    createTemporaryCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"));
+    createTemporaryKeyedCopy(db, QStringLiteral("tmpcandsum"), QStringLiteral("candsum"),
+                             QStringLiteral("fdegree, fregno"));
 
-  // New keys first, then the work table that drives the merges.
-  shell::loadPipeFile(db, path, QStringLiteral("candsum"), kColumns);
-  shell::loadPipeFile(db, path, QStringLiteral("tmpcandsum"), kColumns);
-  mergeIntoCandsum(ctx);
+  {
+    // The file is written while the server loads it into the work table; the
+    // window loop does not run while the connection is busy with the load.
+    RowProgress progress = ctx.beginRows(total, false);
+    const QString captionStem = QStringLiteral("Export Utility . . . Processing Candsum...");
+    QString caption = ctx.progress.caption();
+    shell::loadPipeFileWhileWriting(db, out, QStringLiteral("tmpcandsum"), kColumns, [&] {
+      if (!rows.next()) return false;
+      const QString regno = rows.text(w.regno);
+      if (!regno.trimmed().isEmpty()) {
+        caption = captionStem + regno;
+        out.writeRow(lineOf(rows, w, ctx.in.altDegree));
+      }
+      progress.step(caption);
+      return true;
+    });
+    progress.finish();
+  }
+  ctx.showWebStep(QStringLiteral("candsum"));
+  // The registration detail reads the tables this folder holds already: its
+  // query starts now, on this folder, beside the web statements below.
+  rows = dbase::Cursor();
+  if (ctx.in.canddet) startCanddetQueryAhead(ctx);
 
-  if (permanent)
-    emptyStagingTable(db, QStringLiteral("tmpcandsum"));
-  else
-    dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
-  ctx.closeFolder();
+  try {
+    // New keys first, from the work table, which kept the first line of each
+    // key as a load into candsum would; then the merges it drives.
+    shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
+    mergeIntoCandsum(ctx);
+
+    if (permanent)
+      emptyStagingTable(db, QStringLiteral("tmpcandsum"));
+    else
+      dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
+  } catch (...) {
+    ctx.workAhead.reset();  // the run ends here: the query is not wanted
+    throw;
+  }
+  // The folder stays open for the detail's query.
+  if (!ctx.workAhead) ctx.closeFolder();
 }
 
 }  // namespace zemra::exporting

@@ -138,12 +138,14 @@ void exportColleges(AppExportContext& ctx) {
     const QVariantList params = boundValues(degrees) << in.regFrom << in.regTo;
     const QString inList = placeholders(degrees.size());
     // Only rows whose college differs are written: on a filled database that
-    // is next to none, and an unchanged row costs no undo.
+    // is next to none, and an unchanged row costs no undo. The codes are
+    // compared byte for byte: a change of letter case or trailing blanks is
+    // a change.
     const QString refresh = QStringLiteral(
         "update %1%3, student set %1.fcollcode = student.fcollcode "
         "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
         "and %1.fdegree in(%2) and %1.fregno between ? and ? "
-        "and not (%1.fcollcode <=> student.fcollcode)");
+        "and not (binary %1.fcollcode <=> binary student.fcollcode)");
     shell::runSql(db, refresh.arg(QStringLiteral("candsum"), inList, QString()), params);
 
     // The registration detail is reached through a key on its register

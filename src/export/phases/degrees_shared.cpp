@@ -8,6 +8,7 @@
 #include "platform/dbase/folder.h"
 #include "shell/pipe_file.h"
 #include "shell/run_error.h"
+#include "shell/sql_error.h"
 
 namespace zemra::exporting {
 
@@ -69,5 +70,31 @@ QString stagedDate(const QVariant& value) {
 }
 
 QString stagedFlag(const QVariant& value) { return shell::fieldText(value).left(1); }
+
+void runChangingRowsOnly(const QSqlDatabase& db, const QString& statement, const QVariantList& params) {
+  const qsizetype set = statement.indexOf(QLatin1String(" set ")) + 5;
+  const qsizetype where = statement.indexOf(QLatin1String(" where "), set);
+  // The assignments, split at the commas outside parentheses and quotes.
+  QStringList same;
+  const QString list = statement.mid(set, where - set);
+  int depth = 0;
+  bool quoted = false;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= list.size(); ++i) {
+    const QChar ch = i < list.size() ? list[i] : QChar(',');
+    if (ch == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted) continue;
+    if (ch == QLatin1Char('(')) ++depth;
+    if (ch == QLatin1Char(')')) --depth;
+    if (ch == QLatin1Char(',') && depth == 0) {
+      const QString one = list.mid(start, i - start);
+      const qsizetype eq = one.indexOf(QLatin1String(" = "));
+      same << "binary " + one.left(eq).trimmed() + " <=> binary (" + one.mid(eq + 3).trimmed() + ")";
+      start = i + 1;
+    }
+  }
+  shell::runSql(db, statement + " and not (" + same.join(QLatin1String(" and ")) + ")", params);
+}
+
 
 }  // namespace zemra::exporting

@@ -1,6 +1,7 @@
 #pragma once
 // What the master-data phases share: the degree list of a run turned back
 // into bound parameters, and the forms in which office values are staged.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,5 +41,13 @@ QString stagedDate(const QVariant& value);
 // An office flag as staged: the first character of its text form ("T" for a
 // true logical field), the empty text for an empty value.
 QString stagedFlag(const QVariant& value);
+
+// Runs a merge "update <tables> set <assignments> where <condition>" on the
+// rows it changes only: a row that every assignment would leave as it is is
+// not written (writing a university's rows the same again is most of a
+// merge's time, and costs undo). The values are compared byte for byte, so a
+// change of letter case or of trailing blanks is still written. Assignments
+// may not read a column that an earlier one of the statement sets.
+void runChangingRowsOnly(const QSqlDatabase& db, const QString& statement, const QVariantList& params = {});
 
 }  // namespace zemra::exporting

@@ -22,29 +22,33 @@ void exportStudents(AppExportContext& ctx) {
 
   ctx.progress.yieldToWindow();
   ctx.openFolder();
-  QString path;
+  dbase::Cursor c = ctx.officeQuery(
+      QStringLiteral("select * from student where FDEGREE between ? and ? and fregno between ? and ? "
+                     "order by FDEGREE, FCOLLCODE, FREGNO"),
+      {in.degreeFrom, in.degreeTo, in.regFrom, in.regTo});
+  const qint64 total = c.rowCount();
+  if (total == 0) return;
+
+  StudimpSerials serials;
+  if (in.updatePhoto) {
+    dbase::Cursor lookup = ctx.officeQuery(StudimpSerials::query());
+    serials = StudimpSerials::read(lookup);
+  }
+
+  // Names, caste and sex (twice) have their "'" turned into "`".
+  shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("STUDENTEXP.csv")),
+                            shell::Backquoted::fields({5, 6, 7, 8, 9, 10}));
+  ctx.showWebStep(QStringLiteral("student"));
+  const QSqlDatabase db = ctx.web();
+  createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
   {
-    dbase::Cursor c = ctx.officeQuery(
-        QStringLiteral("select * from student where FDEGREE between ? and ? and fregno between ? and ? "
-                       "order by FDEGREE, FCOLLCODE, FREGNO"),
-        {in.degreeFrom, in.degreeTo, in.regFrom, in.regTo});
-    const qint64 total = c.rowCount();
-    if (total == 0) return;
-
-    StudimpSerials serials;
-    if (in.updatePhoto) {
-      dbase::Cursor lookup = ctx.officeQuery(StudimpSerials::query());
-      serials = StudimpSerials::read(lookup);
-    }
-
-    RowProgress rows = ctx.beginRows(total);
-    // Names, caste and sex (twice) have their "'" turned into "`".
-    shell::PipeFileWriter out(shell::stagingFilePath(QStringLiteral("STUDENTEXP.csv")),
-                       shell::Backquoted::fields({5, 6, 7, 8, 9, 10}));
-    path = out.path();
+    // The file is written while the server loads it into the work table; the
+    // window loop does not run while the connection is busy with the load.
+    RowProgress rows = ctx.beginRows(total, false);
     QString caption = ctx.progress.caption();
     auto t = [&c](const char* name) { return shell::fieldText(c.value(QString::fromLatin1(name))); };
-    while (c.next()) {
+    shell::loadPipeFileWhileWriting(db, out, QStringLiteral("tmpstudent"), kColumns, [&] {
+      if (!c.next()) return false;
       const QString regno = t("fregno");
       if (!regno.trimmed().isEmpty()) {
         const QString college = t("fcollcode");
@@ -58,21 +62,17 @@ void exportStudents(AppExportContext& ctx) {
                                  stagedFlag(c.value(QStringLiteral("fdeleted")))});
       }
       rows.step(caption);
-    }
-    out.close();
+      return true;
+    });
     rows.finish();
   }
-
   ctx.showWebStep(QStringLiteral("student"));
-  const QSqlDatabase db = ctx.web();
-  createTemporaryCopy(db, QStringLiteral("tmpstudent"), QStringLiteral("student"));
-  shell::loadPipeFile(db, path, QStringLiteral("tmpstudent"), kColumns);
 
   const QVariantList degrees = boundValues(codes);
   const QString inList = placeholders(codes.size());
   // Existing students: personal data, college, identifier and deletion flag;
   // the exam letter, serial, photo path and admission columns stay.
-  shell::runSql(
+  runChangingRowsOnly(
       db,
       QStringLiteral(
           "update student, tmpstudent set student.fname = tmpstudent.fname, "
@@ -84,7 +84,9 @@ void exportStudents(AppExportContext& ctx) {
           "and student.fregno = tmpstudent.fregno and student.fdegree in(") +
           inList + QStringLiteral(") and student.fregno between ? and ?"),
       degrees + QVariantList{in.regFrom, in.regTo});
-  shell::loadPipeFile(db, path, QStringLiteral("student"), kColumns);
+  // New students: the work table kept the first line of each register
+  // number, as a load into student would.
+  shell::runSql(db, "insert ignore into student (" + kColumns + ") select " + kColumns + " from tmpstudent");
 
   if (in.updatePhoto) {
     // Each link writes only into an empty target: a value once set stays.
