@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 namespace zemra::test {
@@ -17,6 +20,13 @@ OtherServer::OtherServer(Kind kind) {
     socket_.clear();
     return;
   }
+  if (kind == Stallable) {
+    // Tests run in parallel processes; the one that stops the server has it
+    // to itself, or another's resume would end its stall early.
+    lock_ = ::open(QFile::encodeName(QDir(QFileInfo(socket_).path()).filePath("tests.lock")).constData(),
+                   O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+  }
   savedSocket_ = qgetenv("ZEMRA_TEST_DB_SOCKET");
   qputenv("ZEMRA_TEST_DB_SOCKET", QFile::encodeName(socket_));
   // The accounts connect by the socket: the servers have no network.
@@ -27,6 +37,7 @@ OtherServer::~OtherServer() {
   if (!given()) return;
   qputenv("ZEMRA_TEST_DB_SOCKET", savedSocket_);
   qunsetenv("ZEMRA_TEST_DB_HOST");
+  if (lock_ >= 0) ::close(lock_);  // releases the lock
 }
 
 qint64 OtherServer::pid() const {

@@ -4,8 +4,9 @@
 //   RefusingLoads  client-side loads are off ("set global local_infile=0"),
 //                  so every LOAD DATA LOCAL is refused: the tests of work that
 //                  removes rows and then loads their replacement;
-//   Stallable      one test stops it (SIGSTOP) and resumes it: a web database
-//                  that stops answering.
+//   Stallable      one test at a time (a lock held while the OtherServer
+//                  lives, across the test processes) stops it (SIGSTOP) and
+//                  resumes it: a web database that stops answering.
 // While an OtherServer lives, the test database fixture (TestDatabase, the
 // installation settings it writes) uses that server; the main server comes
 // back when it goes.
@@ -33,6 +34,7 @@ class OtherServer {
  private:
   QString socket_;
   QByteArray savedSocket_;
+  int lock_ = -1;
 };
 
 // Stops a server's process for as long as it lives and always resumes it,
