@@ -886,11 +886,37 @@ void FolderEngine::writeBack() {
       pending.push_back(p);
     }
 
+    // Changed records lie scattered through the file. A short run of untouched
+    // records between two of them is written again as it stands, so the
+    // changes reach the file in long writes rather than one call per record.
+    constexpr qint64 kBridgedRecords = 16;
+    std::vector<char> unchanged(recordLength);
+    auto bridge = [&](qint64 from, qint64 to) {  // records with rowids from..to-1
+      if (from <= 0 || to <= from || to - from > kBridgedRecords) return;
+      for (qint64 rowid = from; rowid < to; ++rowid) {
+        const char* stored;
+        try {
+          stored = file.record(int(rowid - 1));
+        } catch (const Error&) {
+          return;  // a record that does not read is left as it is
+        }
+        std::memcpy(unchanged.data(), stored, recordLength);
+        file.writeRecord(int(rowid - 1), unchanged.data());
+      }
+    };
     std::vector<std::pair<qint64, qint64>> moved;  // inserted rows: rowid given by SQLite -> record number + 1
+    qint64 afterLastUpdated = 0;
     for (Pending& p : pending) {
       switch (p.change) {
-        case Deleted: file.markDeleted(int(p.rowid - 1)); break;
-        case Updated: file.writeRecord(int(p.rowid - 1), records.data() + p.record); break;
+        case Deleted:
+          file.markDeleted(int(p.rowid - 1));
+          afterLastUpdated = 0;
+          break;
+        case Updated:
+          bridge(afterLastUpdated, p.rowid);
+          file.writeRecord(int(p.rowid - 1), records.data() + p.record);
+          afterLastUpdated = p.rowid + 1;
+          break;
         case Inserted: {
           const int index = file.recordCount();
           file.writeRecord(index, records.data() + p.record);
