@@ -289,6 +289,47 @@ namespace {
 // Writes gathered for the file that cannot reach the disk (here a file-size
 // limit standing in for a full disk) fail the statement with an error instead
 // of being lost in silence.
+TEST(DbaseWriteLarge, RecordsBetweenChangedOnesKeepTheirBytes) {
+  // Untouched records between changed ones hold bytes a fresh encoding would
+  // not give (a number with leading zeros, a code-page letter, a deleted
+  // record): an update of their neighbours must leave them byte for byte.
+  QTemporaryDir dir;
+  QList<QVariantList> rows;
+  const int n = 60;
+  for (int i = 0; i < n; ++i) rows.append({QStringLiteral("R%1").arg(i), i, "ORIGINAL"});
+  writeDbf(dir.path(), "GAPS.DBF", {{"FREGNO", 'C', 6}, {"FNUM", 'N', 6}, {"FTEXT", 'C', 10}}, rows, {31});
+  const QString path = QDir(dir.path()).filePath("GAPS.DBF");
+  QByteArray before = fileBytes(path);
+  const int headerLength = quint8(before[8]) | quint8(before[9]) << 8;
+  const int recordLength = quint8(before[10]) | quint8(before[11]) << 8;
+  auto at = [&](int record, int offset) { return headerLength + record * recordLength + offset; };
+  for (int r = 0; r < n; ++r) {
+    if (r % 4 == 0) continue;  // the records the update changes
+    before.replace(at(r, 7), 6, QByteArray("0000") + QByteArray::number(r).rightJustified(2, '0'));
+    before[at(r, 13)] = char(0xE9);  // "é" in the table's code page
+  }
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(before);
+  }
+  {
+    Folder f;
+    ASSERT_TRUE(f.open(dir.path(), nullptr));
+    EXPECT_EQ(f.exec("update gaps set ftext = 'CHANGED' where fnum % 4 = 0"), n / 4);
+  }
+  const QByteArray after = fileBytes(path);
+  ASSERT_EQ(after.size(), before.size());
+  for (int r = 0; r < n; ++r) {
+    SCOPED_TRACE(r);
+    const QByteArray record = after.mid(at(r, 0), recordLength);
+    if (r % 4 == 0)
+      EXPECT_EQ(record.mid(13, 10), QByteArray("CHANGED   "));
+    else
+      EXPECT_EQ(record, before.mid(at(r, 0), recordLength));
+  }
+}
+
 TEST(DbaseWriteLarge, WriteThatCannotReachTheDiskFailsTheStatement) {
   QTemporaryDir dir;
   writeDbf(dir.path(), "SMALL.DBF", {{"FREGNO", 'C', 10}, {"FTEXT", 'C', 200}}, {{"R1", "A"}});

@@ -826,20 +826,28 @@ void FolderEngine::writeBack() {
             .arg(columnNames.join(QLatin1Char(',')), quoted(t.sqlName), t.rowidName).toUtf8();
     if (sqlite3_prepare_v2(db_, readSql.constData(), -1, &read.stmt, nullptr) != SQLITE_OK) fail(lastError());
 
+    // The encoded records lie end to end in one buffer, and the values a record
+    // reads back as are kept only for the rows whose loaded values must follow
+    // the file: an update of a whole work table changes hundreds of thousands
+    // of rows, and a buffer and a value list per row cost more than the update.
     struct Pending {
       Change change;
       qint64 rowid;
-      QByteArray record;
-      bool refresh = false;
-      std::vector<FieldValue> fileValues;
+      std::size_t record = 0;  // offset in records (not for Deleted)
+      int refresh = -1;        // index in refreshed, or -1
     };
+    DbfFile file(t.filePath, true, displayNameOf(t.fileName));
+    const std::size_t recordLength = std::size_t(file.recordLength());
     std::vector<Pending> pending;
     pending.reserve(rows.size());
-    DbfFile file(t.filePath, true, displayNameOf(t.fileName));
-    std::vector<FieldValue> current(nColumns);
+    std::vector<char> records;
+    records.reserve(std::size_t(std::count_if(rows.begin(), rows.end(), [](Change c) { return c != Deleted; })) *
+                    recordLength);
+    std::vector<std::vector<FieldValue>> refreshed;
+    std::vector<FieldValue> current(nColumns), fileValues(nColumns);
     FieldValue old;
     for (auto it = rows.begin(); it != rows.end(); ++it) {
-      Pending p{it.value(), it.key(), {}, false, {}};
+      Pending p{it.value(), it.key()};
       if (p.change != Deleted) {
         sqlite3_bind_int64(read.stmt, 1, p.rowid);
         if (sqlite3_step(read.stmt) != SQLITE_ROW) {
@@ -848,37 +856,70 @@ void FolderEngine::writeBack() {
         }
         for (int c = 0; c < nColumns; ++c) readColumn(read.stmt, c, current[c]);
         sqlite3_reset(read.stmt);
+        p.record = records.size();
         if (p.change == Updated) {
-          p.record = QByteArray(file.record(int(p.rowid - 1)), file.recordLength());
+          const char* stored = file.record(int(p.rowid - 1));
+          records.insert(records.end(), stored, stored + recordLength);
         } else {
-          p.record = QByteArray(file.recordLength(), ' ');
+          records.insert(records.end(), recordLength, ' ');
         }
-        p.fileValues.resize(nColumns);
+        char* record = records.data() + p.record;
+        bool refresh = false;
         for (int c = 0; c < nColumns; ++c) {
           const FieldDef& f = t.fields[t.columnFields[c]];
           if (p.change == Updated) {
-            DbfFile::decode(f, p.record.constData(), old);
+            DbfFile::decode(f, record, old);
             if (old == current[c]) {
-              p.fileValues[c] = old;
+              fileValues[c] = old;
               continue;
             }
           }
-          file.encode(f, current[c], p.record.data());
-          DbfFile::decode(f, p.record.constData(), p.fileValues[c]);
-          if (!(p.fileValues[c] == current[c])) p.refresh = true;
+          file.encode(f, current[c], record);
+          DbfFile::decode(f, record, fileValues[c]);
+          if (!(fileValues[c] == current[c])) refresh = true;
+        }
+        if (refresh) {
+          p.refresh = int(refreshed.size());
+          refreshed.push_back(fileValues);
         }
       }
-      pending.push_back(std::move(p));
+      pending.push_back(p);
     }
 
+    // Changed records lie scattered through the file. A short run of untouched
+    // records between two of them is written again as it stands, so the
+    // changes reach the file in long writes rather than one call per record.
+    constexpr qint64 kBridgedRecords = 16;
+    std::vector<char> unchanged(recordLength);
+    auto bridge = [&](qint64 from, qint64 to) {  // records with rowids from..to-1
+      if (from <= 0 || to <= from || to - from > kBridgedRecords) return;
+      for (qint64 rowid = from; rowid < to; ++rowid) {
+        const char* stored;
+        try {
+          stored = file.record(int(rowid - 1));
+        } catch (const Error&) {
+          return;  // a record that does not read is left as it is
+        }
+        std::memcpy(unchanged.data(), stored, recordLength);
+        file.writeRecord(int(rowid - 1), unchanged.data());
+      }
+    };
     std::vector<std::pair<qint64, qint64>> moved;  // inserted rows: rowid given by SQLite -> record number + 1
+    qint64 afterLastUpdated = 0;
     for (Pending& p : pending) {
       switch (p.change) {
-        case Deleted: file.markDeleted(int(p.rowid - 1)); break;
-        case Updated: file.writeRecord(int(p.rowid - 1), p.record.constData()); break;
+        case Deleted:
+          file.markDeleted(int(p.rowid - 1));
+          afterLastUpdated = 0;
+          break;
+        case Updated:
+          bridge(afterLastUpdated, p.rowid);
+          file.writeRecord(int(p.rowid - 1), records.data() + p.record);
+          afterLastUpdated = p.rowid + 1;
+          break;
         case Inserted: {
           const int index = file.recordCount();
-          file.writeRecord(index, p.record.constData());
+          file.writeRecord(index, records.data() + p.record);
           if (index + 1 != p.rowid) moved.emplace_back(p.rowid, index + 1);
           p.rowid = index + 1;
           break;
@@ -902,7 +943,7 @@ void FolderEngine::writeBack() {
         sqlite3_reset(move.stmt);
       }
     }
-    if (std::any_of(pending.begin(), pending.end(), [](const Pending& p) { return p.refresh; })) {
+    if (!refreshed.empty()) {
       QStringList sets;
       for (int c = 0; c < nColumns; ++c) sets.append(columnNames[c] + QStringLiteral(" = ?"));
       Statement refresh;
@@ -911,8 +952,9 @@ void FolderEngine::writeBack() {
               .arg(quoted(t.sqlName), sets.join(QLatin1Char(',')), t.rowidName).toUtf8();
       if (sqlite3_prepare_v2(db_, refreshSql.constData(), -1, &refresh.stmt, nullptr) != SQLITE_OK) fail(lastError());
       for (const Pending& p : pending) {
-        if (!p.refresh) continue;
-        for (int c = 0; c < nColumns; ++c) bindValue(refresh.stmt, c + 1, p.fileValues[c]);
+        if (p.refresh < 0) continue;
+        const std::vector<FieldValue>& values = refreshed[std::size_t(p.refresh)];
+        for (int c = 0; c < nColumns; ++c) bindValue(refresh.stmt, c + 1, values[c]);
         sqlite3_bind_int64(refresh.stmt, nColumns + 1, p.rowid);
         if (sqlite3_step(refresh.stmt) != SQLITE_DONE) fail(lastError());
         sqlite3_reset(refresh.stmt);
