@@ -37,7 +37,12 @@ void RowProgress::flush() {
 AppExportContext::AppExportContext(AppExportInputs inputs, QString code, shell::ProgressSink& sink)
     : in(std::move(inputs)), instCode(std::move(code)), progress(sink) {}
 
-AppExportContext::~AppExportContext() { workAhead.reset(); }
+AppExportContext::~AppExportContext() { dropWorkAhead(); }
+
+void AppExportContext::dropWorkAhead() {
+  detailAhead.reset();
+  summaryAhead.reset();
+}
 
 void AppExportContext::showWebStep(const QString& table) {
   progress.setCaption(QStringLiteral("Exporting to Web ") + table);
@@ -59,51 +64,53 @@ void requireExportKeys(dbase::Folder& folder) {
 }
 }  // namespace
 
-void AppExportContext::openFolder() {
-  workAhead.reset();
-  releaseFolder();  // the old connection is released first, as the office export does
-  auto f = std::make_unique<dbase::Folder>();
+OfficeConnection AppExportContext::newOfficeConnection() const {
+  OfficeConnection c;
+  c.folder = std::make_unique<dbase::Folder>();
   QString error;
-  if (!f->open(folderPath(), &error)) throw dbase::Error(error);
-  requireExportKeys(*f);
-  folder_ = std::move(f);
+  if (!c.folder->open(folderPath(), &error)) throw dbase::Error(error);
+  requireExportKeys(*c.folder);
+  return c;
+}
+
+void AppExportContext::openFolder() {
+  releaseFolder();  // the old connection is released first, as the office export does
+  office_.folder = newOfficeConnection().folder;
+}
+
+void AppExportContext::adopt(OfficeConnection connection) {
+  releaseFolder();
+  office_.folder = std::move(connection.folder);
+  office_.lastStatement = std::move(connection.lastStatement);
+  office_.staleDropped = office_.staleDropped || connection.staleDropped;
 }
 
 dbase::Folder& AppExportContext::folder() {
-  if (!folder_) openFolder();
-  return *folder_;
+  if (!office_.folder) openFolder();
+  return *office_.folder;
 }
 
-void AppExportContext::closeFolder() {
-  workAhead.reset();
-  releaseFolder();
-}
+void AppExportContext::closeFolder() { releaseFolder(); }
 
-void AppExportContext::releaseFolder() { dbase::releaseFolder(folder_, unreadable_); }
+void AppExportContext::releaseFolder() { dbase::releaseFolder(office_.folder, unreadable_); }
 
 QList<dbase::UnreadableValue> AppExportContext::unreadableValues() const {
-  return dbase::unreadableOfRun(unreadable_, folder_.get());
+  return dbase::unreadableOfRun(unreadable_, office_.folder.get());
 }
 
 QString AppExportContext::folderPath() const { return in.folder + QLatin1Char('\\'); }
 
-QVariantList AppExportContext::upper(const QVariantList& params) const {
-  QVariantList out;
-  out.reserve(params.size());
-  for (const QVariant& v : params)
-    out << (v.typeId() == QMetaType::QString ? QVariant(v.toString().toUpper()) : v);
-  return out;
-}
+namespace {
 
-void AppExportContext::remember(const QString& sql, const QVariantList& params) {
-  // The statement as the office export would have sent it: values written in.
+// The statement as the office export would have sent it: values written in.
+QString withValues(const OfficeStatement& s) {
   QString text;
   int next = 0;
   bool inQuote = false;
-  for (QChar c : sql) {
+  for (QChar c : s.text) {
     if (c == QLatin1Char('\'')) inQuote = !inQuote;
-    if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
-      const QVariant& v = params[next++];
+    if (c == QLatin1Char('?') && !inQuote && next < s.params.size()) {
+      const QVariant& v = s.params[next++];
       if (v.typeId() == QMetaType::QString)
         text += QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
       else
@@ -112,12 +119,11 @@ void AppExportContext::remember(const QString& sql, const QVariantList& params) 
       text += c;
     }
   }
-  lastOfficeStatement_ = text;
+  return text;
 }
 
 template <class F>
-auto AppExportContext::withStaleRetry(const QString& sql, F&& run) -> decltype(run()) {
-  Q_UNUSED(sql);
+auto withStaleRetry(OfficeConnection& c, F&& run) -> decltype(run()) {
   try {
     return run();
   } catch (const dbase::Error& e) {
@@ -127,27 +133,43 @@ auto AppExportContext::withStaleRetry(const QString& sql, F&& run) -> decltype(r
     // the work table (a value that does not fit it, say) is the real cause and
     // is shown as it stands, with the table kept.
     const QString& text = e.message();
-    if (staleDropped_ || !text.contains(QLatin1String("TMPEXPST#DBF")) ||
+    if (c.staleDropped || !text.contains(QLatin1String("TMPEXPST#DBF")) ||
         !text.contains(QLatin1String("already exists")))
       throw;
-    staleDropped_ = true;
-    folder().exec(QStringLiteral("drop table TMPEXPST.DBF"));
+    c.staleDropped = true;
+    c.folder->exec(QStringLiteral("drop table TMPEXPST.DBF"));
     return run();
   }
 }
 
+}  // namespace
+
+dbase::Cursor OfficeConnection::query(const OfficeStatement& s) {
+  lastStatement = withValues(s);
+  return withStaleRetry(*this, [&] { return folder->select(s.text, s.params); });
+}
+
+qint64 OfficeConnection::exec(const OfficeStatement& s) {
+  lastStatement = withValues(s);
+  return withStaleRetry(*this, [&] { return folder->exec(s.text, s.params); });
+}
+
+OfficeStatement officeStatement(const QString& sql, const QVariantList& params) {
+  OfficeStatement s{sql.toUpper(), {}};
+  s.params.reserve(params.size());
+  for (const QVariant& v : params)
+    s.params << (v.typeId() == QMetaType::QString ? QVariant(v.toString().toUpper()) : v);
+  return s;
+}
+
 dbase::Cursor AppExportContext::officeQuery(const QString& sql, const QVariantList& params) {
-  const QString text = sql.toUpper();
-  const QVariantList values = upper(params);
-  remember(text, values);
-  return withStaleRetry(text, [&] { return folder().select(text, values); });
+  folder();
+  return office_.query(officeStatement(sql, params));
 }
 
 qint64 AppExportContext::officeExec(const QString& sql, const QVariantList& params) {
-  const QString text = sql.toUpper();
-  const QVariantList values = upper(params);
-  remember(text, values);
-  return withStaleRetry(text, [&] { return folder().exec(text, values); });
+  folder();
+  return office_.exec(officeStatement(sql, params));
 }
 
 RowProgress AppExportContext::beginRows(qint64 total, bool yields) { return RowProgress(progress, total, yields); }

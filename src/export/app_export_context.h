@@ -48,6 +48,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,6 +109,57 @@ class RowProgress {
   QElapsedTimer sinceFlush_;
 };
 
+// A statement to the folder as the office export sends it: the text and its
+// text parameters upper-cased.
+struct OfficeStatement {
+  QString text;
+  QVariantList params;
+};
+
+// The statement as the office export sends it.
+OfficeStatement officeStatement(const QString& sql, const QVariantList& params = {});
+
+// A folder connection of the run with what its statements leave behind: the
+// last one sent (for the repair advice of a damaged index) and whether the
+// stale work table was dropped (once per run).
+struct OfficeConnection {
+  std::unique_ptr<dbase::Folder> folder;
+  QString lastStatement;  // upper-cased, its parameters written in as quoted values
+  bool staleDropped = false;
+
+  // Sends the statement, remembered as the last one; a "select ... into" that
+  // meets a work table left by an earlier run drops it and runs again, once.
+  dbase::Cursor query(const OfficeStatement& statement);
+  qint64 exec(const OfficeStatement& statement);
+};
+
+// Office work begun ahead of the phase that takes its result, on a folder
+// connection of its own and in a thread of its own: nothing else uses that
+// connection until the result is taken (AppExportContext::takeWorkAhead).
+// Dropped untaken (the run ended before that phase), it stops the work where
+// it can and waits for the thread.
+template <class R>
+class OfficeWorkAhead {
+ public:
+  OfficeWorkAhead(OfficeConnection connection, std::function<R(OfficeConnection&)> work)
+      : connection_(std::move(connection)) {
+    OfficeConnection* c = &connection_;
+    result_ = std::async(std::launch::async, [c, work = std::move(work)] { return work(*c); });
+  }
+  ~OfficeWorkAhead() {
+    if (!result_.valid()) return;
+    connection_.folder->interrupt();
+    result_.wait();
+  }
+  OfficeWorkAhead(const OfficeWorkAhead&) = delete;
+  OfficeWorkAhead& operator=(const OfficeWorkAhead&) = delete;
+
+ private:
+  friend class AppExportContext;
+  OfficeConnection connection_;
+  std::future<R> result_;
+};
+
 class AppExportContext {
  public:
   AppExportContext(AppExportInputs inputs, QString instCode, shell::ProgressSink& progress);
@@ -126,13 +179,11 @@ class AppExportContext {
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;
-  // Office work a phase started ahead for a later phase of the run, in a
-  // thread of its own on the folder connection, which stays open for it (the
-  // registration detail's query, begun on the summary's folder while the
-  // summary's web statements run). The later phase takes it over; until then
-  // nothing else uses the folder. Opening or closing the folder, or the end
-  // of the context, first waits for it and drops it.
-  std::shared_ptr<void> workAhead;
+  // Office work begun ahead for the registration phases (OfficeWorkAhead:
+  // the summary's work table, the detail's query). Each phase takes its own
+  // over; the end of the run drops what is left untaken.
+  std::shared_ptr<void> summaryAhead, detailAhead;
+  void dropWorkAhead();
 
   // The shared connection to the web database (shell::mainConnection()).
   QSqlDatabase web() const;
@@ -142,6 +193,23 @@ class AppExportContext {
   void openFolder();
   // The folder connection (opens one when there is none).
   dbase::Folder& folder();
+  // A further connection on in.folder, declared as the run's connections are
+  // (for office work begun ahead). Throws dbase::Error like openFolder().
+  OfficeConnection newOfficeConnection() const;
+  // Waits for office work begun ahead and makes its connection the run's
+  // (releasing the one open), its last statement the run's last statement:
+  // the work's result, or its error thrown.
+  template <class R>
+  R takeWorkAhead(OfficeWorkAhead<R>& work) {
+    try {
+      R result = work.result_.get();
+      adopt(std::move(work.connection_));
+      return result;
+    } catch (...) {
+      adopt(std::move(work.connection_));
+      throw;
+    }
+  }
   void closeFolder();
   // Office fields read as empty in this run, over every folder connection
   // its phases opened (shown at the run's end).
@@ -155,7 +223,7 @@ class AppExportContext {
   qint64 officeExec(const QString& sql, const QVariantList& params = {});
   // The last statement sent to the folder, upper-cased, with its parameters
   // written in as quoted values (for the repair advice).
-  const QString& lastOfficeStatement() const { return lastOfficeStatement_; }
+  const QString& lastOfficeStatement() const { return office_.lastStatement; }
 
   // Shows "Exporting to Web <table>" and lets the window repaint before the
   // phase's web statements, which may run long without another chance to.
@@ -165,20 +233,14 @@ class AppExportContext {
   RowProgress beginRows(qint64 total, bool yields = true);
 
   // Whether the stale work table has been dropped in this run already.
-  bool staleWorkTableDropped() const { return staleDropped_; }
+  bool staleWorkTableDropped() const { return office_.staleDropped; }
 
  private:
-  template <class F>
-  auto withStaleRetry(const QString& sql, F&& run) -> decltype(run());
-  QVariantList upper(const QVariantList& params) const;
-  void remember(const QString& sql, const QVariantList& params);
-
   void releaseFolder();
+  void adopt(OfficeConnection connection);
 
-  std::unique_ptr<dbase::Folder> folder_;
+  OfficeConnection office_;          // the run's folder connection, when open
   dbase::UnreadableLog unreadable_;  // of the folder connections already closed
-  QString lastOfficeStatement_;
-  bool staleDropped_ = false;
 };
 
 }  // namespace zemra::exporting

@@ -36,6 +36,10 @@ AppExportPhases AppExportPhases::standard() {
   p.push = pushToStudentPortal;
   p.candsum = exportCandsum;
   p.canddet = exportCanddet;
+  p.officeAhead = [](AppExportContext& ctx) {
+    if (ctx.in.candsum) startCandsumWorkAhead(ctx);
+    if (ctx.in.canddet) startCanddetQueryAhead(ctx);
+  };
   p.oddEvenResets = ::zemra::exporting::oddEvenResets;
   return p;
 }
@@ -136,6 +140,11 @@ void AppExportRun::runStages() {
     return;
   }
 
+  // The registration phases' office work reads only the window's inputs and
+  // office tables that no phase changes: it begins now, beside the phases
+  // before them.
+  if (phases_.officeAhead) phases_.officeAhead(ctx);
+
   if (inputs_.degrees) phases_.degrees(ctx);
   if (inputs_.subjects) phases_.subjects(ctx);
   if (inputs_.colleges) phases_.colleges(ctx);
@@ -161,6 +170,8 @@ void AppExportRun::runStages() {
 }
 
 void AppExportRun::handleError(const QString& description) {
+  // Office work begun for a later phase ends with the run.
+  ctx_->dropWorkAhead();
   if (description.contains(QLatin1String(dbase::kDamagedIndexMessage)))
     Dialogs::warning(QStringLiteral("repair dbf using dot exe and then try exporting\r\n") +
                      ctx_->lastOfficeStatement());

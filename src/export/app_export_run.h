@@ -5,6 +5,7 @@
 //   checks -> openConnection -> folder connection
 //   -> common-timetable file (chk 15; ends the run)
 //   -> malpractice flags (chk 16) -> previous-exam check (always)
+//   -> the summary's and the detail's office work begin, in threads
 //   -> degrees (5) -> subjects (6) -> colleges (7) -> students (8, photo links with 11)
 //   -> push to the student portal (24) -> registration summary (9)
 //   -> registration detail (10) -> reconnection (always)
@@ -18,10 +19,12 @@ namespace zemra::exporting {
 
 using Phase = std::function<void(AppExportContext&)>;
 
-// The phase functions a run calls; tests replace single entries.
+// The phase functions a run calls; tests replace single entries. officeAhead
+// begins the registration phases' office work once the previous-exam check
+// has passed (none when empty).
 struct AppExportPhases {
   Phase timetable, malpractice, degrees, subjects, colleges, students, push, candsum, canddet,
-      oddEvenResets;
+      oddEvenResets, officeAhead;
   static AppExportPhases standard();
 };
 

@@ -388,6 +388,55 @@ TEST_F(AppExportRunTest, DamagedOfficeIndexShowsTheRepairAdviceAndTheLastStateme
   EXPECT_TRUE(shell::mainConnection().isOpen());
 }
 
+TEST_F(AppExportRunTest, DamagedOfficeTableMetByWorkBegunAheadNamesThatWorksStatement) {
+  // The registration phases' office work begins before the phases before
+  // them; a damaged OPTIONS.DBF fails it, and the advice names the statement
+  // that met the damage, not the last one the run sent meanwhile (the
+  // degree phase's).
+  test::writeStudents(officeDir(), {{"BA1", "R01", "C01", "A", "N"}});
+  test::writeOptions(officeDir(), {{"BA1", "A", "R01", "S1"}, {"BA1", "A", "R01", "S2"}});
+  test::writeResults(officeDir(), {});
+  const QString path = officeDir() + "/OPTIONS.DBF";
+  QByteArray bytes = test::fileBytes(path);
+  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+  const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+  bytes[headerLength + recordLength] = 'X';
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode) values ('BA1', 'A', 'R01', 'S9')");
+
+  struct Case {
+    const char* what;
+    bool candsum;
+    const char* statement;
+  };
+  const Case cases[] = {
+      {"summary and detail: the summary's first use of OPTIONS", true,
+       "UPDATE TMPEXPST SET FRESULTA = 'N' FROM OPTIONS WHERE TMPEXPST.FREGNO = OPTIONS.FREGNO"},
+      {"detail alone: its query", false, "SELECT DISTINCT OPTIONS.*, STUDENT.FCOLLCODE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppExportInputs in = inputs();
+    in.degrees = true;  // the detail phase holds its removal to the run's degrees
+    in.candsum = c.candsum;
+    in.canddet = true;
+    EXPECT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Failed);
+    const std::vector<Message> shown = messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].first.startsWith("repair dbf using dot exe and then try exporting\r\n" +
+                                          QString(c.statement)))
+        << shown[0].first.toStdString();
+    EXPECT_EQ(shown[1], (Message{dbase::kDamagedIndexMessage, Icon::Warning}));
+    // The degree phase ran; the detail's rows are as they were.
+    EXPECT_EQ(db_->scalar("select count(*) from degree").toInt(), 2);
+    EXPECT_EQ(db_->scalar("select count(*) from candsum").toInt(), 0);
+    EXPECT_EQ(db_->rows("select fregno, fsubcode from canddet"), (std::vector<QStringList>{{"R01", "S9"}}));
+  }
+}
+
 TEST_F(AppExportRunTest, FileAndDatabaseFailuresEndTheRunWithTheirDescription) {
   // A missing staging folder: the degree phase cannot create its file.
   QDir(shell::stagingFolder()).removeRecursively();

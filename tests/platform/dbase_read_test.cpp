@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 using zemra::dbase::Error;
 using zemra::dbase::Folder;
 using zemra::test::writeDbf;
@@ -255,6 +259,38 @@ TEST_F(DbaseRead, CountedCursorIsAStaticSnapshot) {
   EXPECT_EQ(third.rowCount(), 1);
   ASSERT_TRUE(third.next());
   EXPECT_EQ(third.text(0), "LATER");
+}
+
+TEST_F(DbaseRead, WorkInAThreadOfItsOwnIsHandedOverOrStopped) {
+  // A counted query run in another thread, its cursor read here afterwards.
+  auto counted = std::async(std::launch::async, [this] {
+    auto c = folder.select("select fregno from student where fregno <> 'X' order by fregno");
+    c.rowCount();
+    return c;
+  });
+  auto c = counted.get();
+  QStringList seen;
+  while (c.next()) seen << c.text(0);
+  EXPECT_EQ(seen, QStringList({"R001", "R002", "R003"}));
+
+  // Work that would run for hours is stopped from here: it fails with an
+  // error, so does every later statement on that connection, and another
+  // connection on the folder is not touched.
+  Folder busy;
+  ASSERT_TRUE(busy.open(dir.path(), nullptr));
+  auto endless = std::async(std::launch::async, [&busy] {
+    return busy.select("select count(*) from student a, student b, student c, student d, student e, student f,"
+                       " student g, student h, student i, student j, student k, student l, student m, student n,"
+                       " student o, student p, student q, student r, student s, student t, student u")
+        .rowCount();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  busy.interrupt();
+  ASSERT_EQ(endless.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_THROW(endless.get(), Error);
+  EXPECT_THROW(busy.select("select fregno from student where fregno = 'R001'"), Error);
+  EXPECT_THROW(busy.exec("update student set fname = 'X' where fregno = 'R001'"), Error);
+  EXPECT_EQ(one("select fname from student where fregno = 'R001'"), QVariant("Ann Lee"));
 }
 
 }  // namespace

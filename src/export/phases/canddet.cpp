@@ -45,11 +45,9 @@ struct SourceRows {
       year = 0, examtype = 0;
 };
 
-// Runs the source query (total 0 when it found nothing).
-SourceRows querySource(AppExportContext& ctx) {
-  const AppExportInputs& in = ctx.in;
-  SourceRows s;
-  s.rows = ctx.officeQuery(
+// The source query, as the office export sends it.
+OfficeStatement sourceStatement(const AppExportInputs& in) {
+  return officeStatement(
       QStringLiteral(
           "select distinct options.*, student.fcollcode, degree.fyear, degree.fexamtype"
           " from options, degree, student"
@@ -59,6 +57,12 @@ SourceRows querySource(AppExportContext& ctx) {
           " and options.fregno between ? and ?"
           " order by options.fdegree, student.fcollcode, options.fregno, options.fsubcode"),
       {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
+}
+
+// Runs the source query (total 0 when it found nothing).
+SourceRows querySource(const AppExportInputs& in, OfficeConnection& office) {
+  SourceRows s;
+  s.rows = office.query(sourceStatement(in));
   s.total = s.rows.rowCount();
   if (s.total == 0) return s;
   const dbase::Cursor& c = s.rows;
@@ -184,28 +188,37 @@ void alignSummary(AppExportContext& ctx, const QSqlDatabase& db, const QStringLi
   }
 }
 
-// The source query in a thread of its own (the folder is left to it).
-std::shared_ptr<std::future<SourceRows>> queryInThread(AppExportContext& ctx) {
+using SourceQuery = OfficeWorkAhead<SourceRows>;
+
+// The source query, begun on a folder connection of its own.
+std::shared_ptr<SourceQuery> startSourceQuery(const AppExportContext& ctx) {
 #if defined(__GLIBC__)
   // The query's memory comes from the thread's own heap: what the earlier
   // phases' folder left free is handed back first, so the two do not add up.
   malloc_trim(0);
 #endif
-  return std::make_shared<std::future<SourceRows>>(
-      std::async(std::launch::async, [&ctx] { return querySource(ctx); }));
+  OfficeConnection office = ctx.newOfficeConnection();
+  // The query runs beside the summary's work table, which has a connection
+  // of its own: this one keeps a small page cache (the rest of its tables
+  // stays in its temporary file, which the system caches), so that the two
+  // together stay within the memory one of them took alone. Its speed does
+  // not depend on that cache.
+  office.folder->limitCache(64);
+  return std::make_shared<SourceQuery>(std::move(office), [in = ctx.in](OfficeConnection& office) { return querySource(in, office); });
 }
 
 }  // namespace
 
-void startCanddetQueryAhead(AppExportContext& ctx) { ctx.workAhead = queryInThread(ctx); }
+void startCanddetQueryAhead(AppExportContext& ctx) { ctx.detailAhead = startSourceQuery(ctx); }
 
 void exportCanddet(AppExportContext& ctx) {
   ctx.progress.yieldToWindow();
   // The removals and the summary alignment are held to the run's degrees.
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the registration details"));
-  // The query begun ahead by the summary phase, if any.
-  auto ahead = std::static_pointer_cast<std::future<SourceRows>>(std::exchange(ctx.workAhead, nullptr));
-  if (!ahead) ctx.openFolder();
+  // The query begun ahead, or begun now: it runs on the office folder while
+  // the server removes the range's rows below.
+  auto query = std::static_pointer_cast<SourceQuery>(std::exchange(ctx.detailAhead, nullptr));
+  if (!query) query = startSourceQuery(ctx);
 
   QSqlDatabase db = ctx.web();
   const bool permanent = ctx.instCode == QLatin1String("001");
@@ -218,22 +231,13 @@ void exportCanddet(AppExportContext& ctx) {
   if (!db.transaction()) throw shell::SqlFailure(db.lastError(), QStringLiteral("start transaction"));
   std::optional<shell::PipeFileWriter> out;
   try {
-    // The source query runs on the office folder while the server removes
-    // the range's rows: nothing else uses the folder meanwhile, and the
-    // window loop does not run. Without source rows, or when the query
-    // fails, the removal is taken back.
-    if (!ahead) ahead = queryInThread(ctx);
-    std::future<SourceRows>& query = *ahead;
-    try {
-      // The permanent staging table is emptied with a delete, which the
-      // transaction can take back (a truncate would commit).
-      if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
-      removeUnprotected(ctx, db, codes);
-    } catch (...) {
-      query.wait();
-      throw;
-    }
-    SourceRows source = query.get();
+    // The window loop does not run while the query is awaited. Without
+    // source rows, or when the query fails, the removal is taken back.
+    // The permanent staging table is emptied with a delete, which the
+    // transaction can take back (a truncate would commit).
+    if (permanent) shell::runSql(db, QStringLiteral("delete from tmpcanddet"));
+    removeUnprotected(ctx, db, codes);
+    SourceRows source = ctx.takeWorkAhead(*query);
     if (source.total == 0) {
       db.rollback();
       if (!permanent) dropTemporaryTable(db, QStringLiteral("tmpcanddet"));

@@ -7,9 +7,10 @@
 namespace zemra::exporting {
 
 void exportCanddet(AppExportContext& ctx);
-// Starts the phase's office query ahead, on the folder connection as it
-// stands (which must hold nothing open), as ctx.workAhead: the phase then
-// takes it over instead of opening a folder of its own.
+// Starts the phase's office query ahead, on a folder connection of its own,
+// as ctx.detailAhead: the phase then takes it over instead of starting it.
+// Nothing may change the tables it reads (OPTIONS, DEGREE, STUDENT) between
+// this call and the phase.
 void startCanddetQueryAhead(AppExportContext& ctx);
 
 // Part-pass code of an options row: empty for a passed subject (a pass

@@ -2,8 +2,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <utility>
 
-#include "export/phases/canddet.h"
 #include "export/phases/candsum_values.h"
 #include "export/phases/degrees_shared.h"
 #include "export/work_tables.h"
@@ -33,39 +33,57 @@ QString perLetter(F piece, const QString& separator) {
 
 // The work table in the folder: every student of the ranges whose degree has
 // a row for one of the run's letters, with that degree row's year and type.
-void buildWorkTable(AppExportContext& ctx) {
-  const AppExportInputs& in = ctx.in;
+void buildWorkTable(const AppExportInputs& in, OfficeConnection& office) {
   // The table file is created in the office folder itself; naming it alone
   // keeps a folder path with blanks out of the statement.
-  ctx.officeExec(QStringLiteral(
+  office.exec(officeStatement(QStringLiteral(
                      "select distinct student.*, degree.fyear, degree.fexamtype into TMPEXPST.DBF"
                      " from student, degree where student.fdegree = degree.fdegree"
                      " and student.fdegree between ? and ? and instr(?, degree.fexamno) > 0"
                      " and student.fregno between ? and ?"
                      " order by student.fdegree, student.fcollcode, student.fregno"),
-                 {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo});
+                              {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo}));
 }
 
 // An empty result flag becomes "N" where the candidate has a subject of the
 // letter in the same degree (a candidate of two degrees registers in each by
 // that degree's own subjects); with Active, a matching active result row marks
 // 999 attempts.
-void markWorkTable(AppExportContext& ctx) {
+void markWorkTable(const AppExportInputs& in, OfficeConnection& office) {
   for (int i = 0; i < kExamLetterCount; ++i) {
     const QString L = examLetter(i);
-    ctx.officeExec(QStringLiteral("update tmpexpst set fresult%1 = 'N' from options"
+    office.exec(officeStatement(QStringLiteral("update tmpexpst set fresult%1 = 'N' from options"
                                   " where tmpexpst.fregno = options.fregno and tmpexpst.fdegree = options.fdegree"
                                   " and options.fexamno = '%1'"
                                   " and tmpexpst.fresult%1 is null")
-                       .arg(L));
-    if (ctx.in.active)
-      ctx.officeExec(QStringLiteral("update tmpexpst set fnoatt%1 = 999 from result%1"
+                                    .arg(L)));
+    if (in.active)
+      office.exec(officeStatement(QStringLiteral("update tmpexpst set fnoatt%1 = 999 from result%1"
                                     " where tmpexpst.fregno = result%1.fregno"
                                     " and result%1.fexamno = '%1' and result%1.factive = 'TRUE'"
                                     " and tmpexpst.fyear = result%1.fyear"
                                     " and tmpexpst.fexamtype = result%1.fexamtype")
-                         .arg(L));
+                                      .arg(L)));
   }
+}
+
+// The work table, read back in the order of the file the phase writes.
+struct WorkRows {
+  dbase::Cursor rows;
+  qint64 total = 0;
+};
+
+using WorkTableAhead = OfficeWorkAhead<WorkRows>;
+
+std::shared_ptr<WorkTableAhead> startWorkTable(const AppExportContext& ctx) {
+  return std::make_shared<WorkTableAhead>(ctx.newOfficeConnection(), [in = ctx.in](OfficeConnection& office) {
+    buildWorkTable(in, office);
+    markWorkTable(in, office);
+    WorkRows w;
+    w.rows = office.query(officeStatement(QStringLiteral("select * from tmpexpst order by fdegree, fcollcode, fregno")));
+    w.total = w.rows.rowCount();
+    return w;
+  });
 }
 
 struct WorkColumns {
@@ -174,14 +192,17 @@ void mergeIntoCandsum(AppExportContext& ctx) {
 
 }  // namespace
 
+void startCandsumWorkAhead(AppExportContext& ctx) { ctx.summaryAhead = startWorkTable(ctx); }
+
 void exportCandsum(AppExportContext& ctx) {
   ctx.progress.yieldToWindow();
-  ctx.openFolder();
-  buildWorkTable(ctx);
-  markWorkTable(ctx);
-
-  dbase::Cursor rows = ctx.officeQuery(QStringLiteral("select * from tmpexpst order by fdegree, fcollcode, fregno"));
-  const qint64 total = rows.rowCount();
+  // The office work begun ahead, or begun now; its connection becomes the
+  // run's folder connection.
+  auto work = std::static_pointer_cast<WorkTableAhead>(std::exchange(ctx.summaryAhead, nullptr));
+  if (!work) work = startWorkTable(ctx);
+  WorkRows taken = ctx.takeWorkAhead(*work);
+  dbase::Cursor& rows = taken.rows;
+  const qint64 total = taken.total;
   if (total == 0) return;
 
   const WorkColumns w = columnsOf(rows);
@@ -215,27 +236,18 @@ void exportCandsum(AppExportContext& ctx) {
     progress.finish();
   }
   ctx.showWebStep(QStringLiteral("candsum"));
-  // The registration detail reads the tables this folder holds already: its
-  // query starts now, on this folder, beside the web statements below.
   rows = dbase::Cursor();
-  if (ctx.in.canddet) startCanddetQueryAhead(ctx);
+  ctx.closeFolder();
 
-  try {
-    // New keys first, from the work table, which kept the first line of each
-    // key as a load into candsum would; then the merges it drives.
-    shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
-    mergeIntoCandsum(ctx);
+  // New keys first, from the work table, which kept the first line of each
+  // key as a load into candsum would; then the merges it drives.
+  shell::runSql(db, "insert ignore into candsum (" + kColumns + ") select " + kColumns + " from tmpcandsum");
+  mergeIntoCandsum(ctx);
 
-    if (permanent)
-      emptyStagingTable(db, QStringLiteral("tmpcandsum"));
-    else
-      dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
-  } catch (...) {
-    ctx.workAhead.reset();  // the run ends here: the query is not wanted
-    throw;
-  }
-  // The folder stays open for the detail's query.
-  if (!ctx.workAhead) ctx.closeFolder();
+  if (permanent)
+    emptyStagingTable(db, QStringLiteral("tmpcandsum"));
+  else
+    dropTemporaryTable(db, QStringLiteral("tmpcandsum"));
 }
 
 }  // namespace zemra::exporting

@@ -5,5 +5,10 @@
 namespace zemra::exporting {
 
 void exportCandsum(AppExportContext& ctx);
+// Starts the phase's office work (the work table TMPEXPST.DBF, built, marked
+// and read back) ahead, on a folder connection of its own, as
+// ctx.summaryAhead: the phase then takes it over instead of starting it.
+// Nothing may change the tables it reads between this call and the phase.
+void startCandsumWorkAhead(AppExportContext& ctx);
 
 }  // namespace zemra::exporting

@@ -178,6 +178,15 @@ void Folder::requireReadable(const QString& table, const QStringList& fields) {
   engine_->requireReadable(table, fields);
 }
 
+void Folder::limitCache(int mebibytes) {
+  if (!engine_) throw Error(QStringLiteral("The folder is not open."));
+  engine_->limitCache(mebibytes);
+}
+
+void Folder::interrupt() {
+  if (engine_) engine_->interrupt();
+}
+
 void releaseFolder(std::unique_ptr<Folder>& folder, UnreadableLog& log) {
   if (folder) log.add(folder->unreadableValues());
   folder.reset();

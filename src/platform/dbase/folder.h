@@ -71,9 +71,11 @@ class FolderEngine;
 class TableScan;
 
 // Rows of a select, read forward. Values are QVariant: QString, qlonglong,
-// double, or a null QVariant for NULL. A Cursor may outlive neither its Folder's
-// files nor be used from another thread; several may be open at once, and
-// exec() may run while one is open.
+// double, or a null QVariant for NULL. A Cursor may not outlive its Folder's
+// files; several may be open at once, and exec() may run while one is open.
+// A Folder and its cursors are used by one thread at a time: they may move to
+// another thread when the first has finished with them (handed over through a
+// future, say), but two threads never use them at once (interrupt() aside).
 class Cursor {
  public:
   Cursor();
@@ -153,6 +155,15 @@ class Folder {
   // with an Error naming table, field and record, instead of being read as
   // empty. Asked before the table is first read.
   void requireReadable(const QString& table, const QStringList& fields);
+
+  // Holds the connection's page cache for loaded tables to about `mebibytes`
+  // (the rest of a large folder is kept in the connection's temporary file):
+  // for a connection that works beside another one of the same process.
+  void limitCache(int mebibytes);
+
+  // Stops this connection's work from another thread: the statement running
+  // now, and every later one, fails with an Error. Safe while the Folder lives.
+  void interrupt();
 
  private:
   std::shared_ptr<FolderEngine> engine_;

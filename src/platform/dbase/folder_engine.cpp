@@ -199,10 +199,18 @@ int compareNoCase(void*, int la, const void* pa, int lb, const void* pb) {
 }  // namespace
 
 FolderEngine::FolderEngine(const QString& dir) : dir_(dir) {
+  // Connections of one run may work in threads side by side: SQLite's memory
+  // statistics would take one process-wide lock per allocation (it must be
+  // set before SQLite's first use; this engine is its only user).
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
   // An unnamed database lives in a temporary file, so large folders spill to
   // disk instead of filling memory; its page cache keeps the working set. A
-  // folder and its cursors stay on one thread, so SQLite's own locking of the
-  // connection is left out (it cost a lock per value read).
+  // folder and its cursors are used by one thread at a time, so SQLite's own
+  // locking of the connection is left out (it cost a lock per value read).
   if (sqlite3_open_v2("", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
@@ -223,6 +231,20 @@ FolderEngine::FolderEngine(const QString& dir) : dir_(dir) {
 FolderEngine::~FolderEngine() { sqlite3_close_v2(db_); }
 
 void FolderEngine::fail(const QString& message) { throw Error(message); }
+
+void FolderEngine::limitCache(int mebibytes) {
+  run(QStringLiteral("PRAGMA cache_size=-%1").arg(qint64(mebibytes) * 1024).toUtf8().constData());
+}
+
+void FolderEngine::interrupt() {
+  interrupted_ = true;
+  // Stops a statement that runs now; one that starts later sees the flag.
+  sqlite3_interrupt(db_);
+}
+
+void FolderEngine::failIfInterrupted() {
+  if (interrupted_) fail(QStringLiteral("The work on the folder was stopped."));
+}
 QString FolderEngine::lastError() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
 void FolderEngine::run(const char* sql) {
@@ -384,6 +406,7 @@ void FolderEngine::load(const QString& fileName) {
       isKey[c] = keys.contains(QString::fromLatin1(t.fields[t.columnFields[c]].name).toUpper());
     const int records = file.recordCount();
     for (int r = 0; r < records; ++r) {
+      if ((r & 0xffff) == 0) failIfInterrupted();
       const char* rec = file.record(r);
       if (DbfFile::isDeleted(rec)) continue;
       sqlite3_bind_int64(insert.stmt, 1, r + 1);
@@ -411,6 +434,7 @@ void FolderEngine::load(const QString& fileName) {
 }
 
 sqlite3_stmt* FolderEngine::prepare(const QString& sql) {
+  failIfInterrupted();
   const QByteArray text = sql.toUtf8();
   for (int attempt = 0; attempt < 256; ++attempt) {
     sqlite3_stmt* stmt = nullptr;
@@ -670,6 +694,7 @@ qint64 FolderEngine::count(const QString& preparedText, const QVariantList& para
 }
 
 qint64 FolderEngine::exec(const QString& sqlIn, const QVariantList& params) {
+  failIfInterrupted();
   const QString trimmed = sqlIn.trimmed();
   if (const auto target = sql::dropTarget(trimmed)) {
     static const QRegularExpression ifExists(QStringLiteral("^\\s*DROP\\s+TABLE\\s+IF\\s+EXISTS\\s"),

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 
 struct sqlite3;
@@ -49,6 +50,10 @@ class FolderEngine {
   // Fields whose unreadable value ends the read with an Error (Folder::requireReadable).
   void requireReadable(const QString& table, const QStringList& fields);
 
+  void limitCache(int mebibytes);
+  // Called from another thread: the running statement and every later one fail.
+  void interrupt();
+
   [[noreturn]] void fail(const QString& message);
   QString lastError() const;
 
@@ -81,6 +86,7 @@ class FolderEngine {
   void createIndex(Table& table, const QStringList& columns);
   Table* tableBySqlName(const QString& name);
   void run(const char* sql);
+  void failIfInterrupted();
   void dropLeftStored();
 
   qint64 dropTable(const QString& target, bool ifExists);
@@ -97,6 +103,7 @@ class FolderEngine {
   int storedSerial_ = 0;
   QStringList storedToDrop_;
   UnreadableLog unreadable_;
+  std::atomic<bool> interrupted_{false};
   QHash<QString, QSet<QString>> keys_;  // upper SQL name -> upper field names read as keys
 };
 
