@@ -204,7 +204,8 @@ std::shared_ptr<SourceQuery> startSourceQuery(const AppExportContext& ctx) {
   // together stay within the memory one of them took alone. Its speed does
   // not depend on that cache.
   office.folder->limitCache(64);
-  return std::make_shared<SourceQuery>(std::move(office), [in = ctx.in](OfficeConnection& office) { return querySource(in, office); });
+  return std::make_shared<SourceQuery>(std::move(office),
+                                       [in = ctx.in](OfficeConnection& c) { return querySource(in, c); });
 }
 
 }  // namespace

@@ -36,13 +36,13 @@ QString perLetter(F piece, const QString& separator) {
 void buildWorkTable(const AppExportInputs& in, OfficeConnection& office) {
   // The table file is created in the office folder itself; naming it alone
   // keeps a folder path with blanks out of the statement.
-  office.exec(officeStatement(QStringLiteral(
-                     "select distinct student.*, degree.fyear, degree.fexamtype into TMPEXPST.DBF"
+  office.exec(officeStatement(
+      QStringLiteral("select distinct student.*, degree.fyear, degree.fexamtype into TMPEXPST.DBF"
                      " from student, degree where student.fdegree = degree.fdegree"
                      " and student.fdegree between ? and ? and instr(?, degree.fexamno) > 0"
                      " and student.fregno between ? and ?"
                      " order by student.fdegree, student.fcollcode, student.fregno"),
-                              {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo}));
+      {in.degreeFrom, in.degreeTo, in.examLetters, in.regFrom, in.regTo}));
 }
 
 // An empty result flag becomes "N" where the candidate has a subject of the
@@ -53,16 +53,17 @@ void markWorkTable(const AppExportInputs& in, OfficeConnection& office) {
   for (int i = 0; i < kExamLetterCount; ++i) {
     const QString L = examLetter(i);
     office.exec(officeStatement(QStringLiteral("update tmpexpst set fresult%1 = 'N' from options"
-                                  " where tmpexpst.fregno = options.fregno and tmpexpst.fdegree = options.fdegree"
-                                  " and options.fexamno = '%1'"
-                                  " and tmpexpst.fresult%1 is null")
+                                               " where tmpexpst.fregno = options.fregno"
+                                               " and tmpexpst.fdegree = options.fdegree"
+                                               " and options.fexamno = '%1'"
+                                               " and tmpexpst.fresult%1 is null")
                                     .arg(L)));
     if (in.active)
       office.exec(officeStatement(QStringLiteral("update tmpexpst set fnoatt%1 = 999 from result%1"
-                                    " where tmpexpst.fregno = result%1.fregno"
-                                    " and result%1.fexamno = '%1' and result%1.factive = 'TRUE'"
-                                    " and tmpexpst.fyear = result%1.fyear"
-                                    " and tmpexpst.fexamtype = result%1.fexamtype")
+                                                 " where tmpexpst.fregno = result%1.fregno"
+                                                 " and result%1.fexamno = '%1' and result%1.factive = 'TRUE'"
+                                                 " and tmpexpst.fyear = result%1.fyear"
+                                                 " and tmpexpst.fexamtype = result%1.fexamtype")
                                       .arg(L)));
   }
 }
@@ -80,7 +81,8 @@ std::shared_ptr<WorkTableAhead> startWorkTable(const AppExportContext& ctx) {
     buildWorkTable(in, office);
     markWorkTable(in, office);
     WorkRows w;
-    w.rows = office.query(officeStatement(QStringLiteral("select * from tmpexpst order by fdegree, fcollcode, fregno")));
+    w.rows = office.query(
+        officeStatement(QStringLiteral("select * from tmpexpst order by fdegree, fcollcode, fregno")));
     w.total = w.rows.rowCount();
     return w;
   });
