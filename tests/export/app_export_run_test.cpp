@@ -361,15 +361,7 @@ TEST_F(AppExportRunTest, OtherErrorsNamingTheWorkTableAreShownAndKeepIt) {
 
 TEST_F(AppExportRunTest, DamagedOfficeIndexShowsTheRepairAdviceAndTheLastStatement) {
   // A record whose deletion flag is neither blank nor "*": the records are out of step.
-  const QString path = officeDir() + "/DEGREE.DBF";
-  QByteArray bytes = test::fileBytes(path);
-  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
-  const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
-  bytes[headerLength + recordLength] = 'X';
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-  f.close();
+  test::storeDeletionFlag(officeDir() + "/DEGREE.DBF", 1, 'X');
 
   progress_.setCaption("Export Utility . . . before");
   AppExportInputs in = inputs();
@@ -396,15 +388,7 @@ TEST_F(AppExportRunTest, DamagedOfficeTableMetByWorkBegunAheadNamesThatWorksStat
   test::writeStudents(officeDir(), {{"BA1", "R01", "C01", "A", "N"}});
   test::writeOptions(officeDir(), {{"BA1", "A", "R01", "S1"}, {"BA1", "A", "R01", "S2"}});
   test::writeResults(officeDir(), {});
-  const QString path = officeDir() + "/OPTIONS.DBF";
-  QByteArray bytes = test::fileBytes(path);
-  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
-  const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
-  bytes[headerLength + recordLength] = 'X';
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-  f.close();
+  test::storeDeletionFlag(officeDir() + "/OPTIONS.DBF", 1, 'X');
   db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode) values ('BA1', 'A', 'R01', 'S9')");
 
   struct Case {

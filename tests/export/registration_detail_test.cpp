@@ -5,7 +5,6 @@
 // the registrations as they were.
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include "export/phases/canddet.h"
 #include "platform/dbase/error.h"
@@ -248,14 +247,7 @@ TEST_F(CanddetMergeTest, AFailureAfterTheRemovalLeavesTheRegistrationsAsTheyWere
 // The office query runs while the server removes the range's rows: when it
 // fails (a damaged options table), the removal is taken back.
 TEST_F(CanddetMergeTest, ADamagedOptionsTableLeavesTheRegistrationsAsTheyWere) {
-  const QString path = officeDir() + "/OPTIONS.DBF";
-  QByteArray bytes = test::fileBytes(path);
-  const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
-  bytes[headerLength] = 'X';  // a deletion flag neither blank nor "*"
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-  f.close();
+  test::storeDeletionFlag(officeDir() + "/OPTIONS.DBF", 0, 'X');  // neither blank nor "*"
   const QStringList detailBefore = detail();
   const QStringList optionsBefore = detail("coptions");
   for (const QString code : {"001", "999"}) {

@@ -75,12 +75,33 @@ QByteArray fileBytes(const QString& path) {
   return f.readAll();
 }
 
+namespace {
+
+struct RecordLayout {
+  int headerLength, recordLength;
+};
+
+RecordLayout layoutOf(QFile& f) {
+  f.seek(0);
+  const QByteArray head = f.read(32);
+  const auto word = [&](int at) { return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8; };
+  return {word(8), word(10)};
+}
+
+}  // namespace
+
+void storeDeletionFlag(const QString& path, int record, char flag) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite)) throw dbase::Error("cannot open " + path);
+  const RecordLayout l = layoutOf(f);
+  f.seek(l.headerLength + qint64(record) * l.recordLength);
+  f.write(&flag, 1);
+}
+
 void storeFieldText(const QString& path, int record, const QString& field, const QByteArray& text) {
   QFile f(path);
   if (!f.open(QIODevice::ReadWrite)) throw dbase::Error("cannot open " + path);
-  const QByteArray head = f.read(32);
-  const auto word = [&](int at) { return int(quint8(head[at])) | int(quint8(head[at + 1])) << 8; };
-  const int headerLength = word(8), recordLength = word(10);
+  const auto [headerLength, recordLength] = layoutOf(f);
   int offset = 1;
   for (qint64 at = 32; at + 32 <= headerLength; at += 32) {
     f.seek(at);

@@ -35,4 +35,8 @@ QByteArray fileBytes(const QString& path);
 // than the field throws.
 void storeFieldText(const QString& path, int record, const QString& field, const QByteArray& text);
 
+// Overwrites the deletion flag of record `record` (from 0) with `flag`: a flag
+// neither blank nor "*" puts the records out of step, as in a damaged table.
+void storeDeletionFlag(const QString& path, int record, char flag);
+
 }  // namespace zemra::test
