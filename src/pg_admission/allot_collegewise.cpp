@@ -92,15 +92,17 @@ CollegeAllotment::Outcome CollegeAllotment::run() {
     loadSeats();
     loadHeld();
 
-    // Each pair's merit list is read as before, so that applicants of equal
-    // rank come in the order the database gives them.
+    // Each pair's merit list in rank order. Applicants of equal rank go by
+    // application number: left to the database's sort, their order could
+    // change from one run to the next on the same data, and with it who
+    // took the last seats.
     const QString optionCancelled = isQuota042() ? " and ifnull(b.fcancel, '') <> 'T'" : "";
     const QString applicantsSql =
         "select c.fappno, a.frank, c.fhk, c.fcategory, c.fspcat, c.funiv "
         "from entoptdeg a join entoptions b on b.fappno = a.fappno and b.fdegree = a.fdegree "
         "join entcandlist c on c.fappno = a.fappno and c.fdegree = a.fdegree "
         "where a.fdegree = ? and b.fcollcode = ? and ifnull(c.frank, 0) > 0 "
-        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank";
+        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank, c.fappno";
     for (const auto& [course, college] : list) {
       caption_("Processing..." + course + ", " + college);
       QSqlQuery q = runSql(db_, applicantsSql, {course, college});

@@ -13,6 +13,7 @@
 #include "shell/sql_error.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 
 using namespace zemra;
@@ -285,6 +286,28 @@ TEST_F(IntakeAllotTest, AnyAllotmentOfTheCourseKeepsTheApplicantOut) {
   ASSERT_EQ(allot(), CollegeAllotment::Outcome::Completed);
   EXPECT_EQ(rowsText("select fappno from entcandlist_new order by fallotno"), "A2; A3");
   EXPECT_TRUE(captions_.contains("Processing...0, MA, C1, A3, ")) << captions_.join("\n").toStdString();
+}
+
+// Applicants of equal merit rank are taken by application number, so that the
+// same data always gives the same seats. Left to the database's sort, ties
+// came out scrambled, and the last seats went to others than these.
+TEST_F(IntakeAllotTest, ApplicantsOfEqualRankGoByApplicationNumber) {
+  categories();
+  seat(Seat{.total = 40});
+  // Sixty applicants over seven ranks, entered in a scrambled order; the
+  // forty seats go to the best ranks, ties by application number.
+  QStringList expected;
+  std::vector<std::pair<int, QString>> byRank;
+  for (int i = 0; i < 60; ++i) {
+    const QString appno = QStringLiteral("A%1").arg((i * 37) % 60, 2, 10, QChar('0'));
+    const int rank = 1 + (i * 11) % 7;
+    byRank.emplace_back(rank, appno);
+    meritApplicant(MeritRow{.appno = appno, .rank = rank}, {"C1"});
+  }
+  std::sort(byRank.begin(), byRank.end());
+  for (int i = 0; i < 40; ++i) expected << byRank[i].second;
+  ASSERT_EQ(allot(), CollegeAllotment::Outcome::Completed);
+  EXPECT_EQ(rowsText("select fappno from entcandlist_new order by fallotno"), expected.join("; ").toStdString());
 }
 
 TEST_F(IntakeAllotTest, ResetAllRestoresTheRangesCountersAndRemovesTheirAutomaticRows) {

@@ -80,7 +80,7 @@ ReferenceCollegeAllotment::Outcome ReferenceCollegeAllotment::run() {
         "from entoptdeg a join entoptions b on b.fappno = a.fappno and b.fdegree = a.fdegree "
         "join entcandlist c on c.fappno = a.fappno and c.fdegree = a.fdegree "
         "where a.fdegree = ? and b.fcollcode = ? and ifnull(c.frank, 0) > 0 "
-        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank",
+        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank, c.fappno",
         {course, college});
     std::vector<Applicant> applicants;
     while (q.next()) {
