@@ -74,6 +74,8 @@ ReferenceCollegeAllotment::Outcome ReferenceCollegeAllotment::run() {
   const QString optionCancelled = isQuota042() ? " and ifnull(b.fcancel, '') <> 'T'" : "";
   for (const auto& [course, college] : list) {
     caption_("Processing..." + course + ", " + college);
+    // Equal ranks by application number, as the engine takes them: the
+    // database's own order of ties changes from run to run.
     QSqlQuery q = runSql(
         db_,
         "select c.fappno, a.frank, c.fhk, c.fcategory, c.fspcat, c.funiv "
