@@ -15,7 +15,8 @@ namespace zemra::test {
 
 class TestDatabase {
  public:
-  // Creates tarnova3_<stem> with a stem unique to this process.
+  // Takes a database tarnova3_<stem> of the server's pool of test databases,
+  // no other test's while this one lives, with the tables of db/ and no rows.
   TestDatabase();
   ~TestDatabase();
 
@@ -47,8 +48,15 @@ class TestDatabase {
                      const QString& userType = "admin");
 
  private:
+  void makeAfresh();
+  // Empties the database and drops what was added to it; false when its
+  // tables differ from a new database's (it must be made afresh).
+  bool clear();
+
   QString stem_;
+  int slot_ = -1;
   QString rootConnection_;
+  QString poolConnection_;
   QTemporaryDir dir_;
 };
 
