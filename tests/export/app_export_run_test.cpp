@@ -210,37 +210,35 @@ TEST_F(AppExportRunTest, PhasesRunInTheirOrderEachOnItsBox) {
   EXPECT_EQ(messages(), std::vector<Message>());
 }
 
-// The summary merges and the detail reload of the same run replace what the
-// malpractice phase set; the withheld subjects end the run barred all the same,
-// and only they.
-TEST_F(AppExportRunTest, MalpracticeBarsOutlastTheSummaryAndDetailReloadsOfTheSameRun) {
+// The summary and detail phases of the same run replace what the malpractice
+// phase set: the detail phase removes the barred subject rows and loads them
+// again from the office, neither active nor barred. The rows that phase
+// barred end the run barred all the same, and only they.
+TEST_F(AppExportRunTest, MalpracticeBarsOutlastTheSummaryAndDetailPhasesOfTheSameRun) {
+  test::writeStudents(officeDir(), {{"BA1", "R1"}, {"BA1", "R2"}});
+  test::writeOptions(officeDir(),
+                     {{"BA1", "A", "R1", "S1"}, {"BA1", "A", "R1", "S2"}, {"BA1", "A", "R1", "S3"},
+                      {"BA1", "A", "R2", "S1"}});
   test::writeWithheld(officeDir(), {{"BA1", "A", "R1"}});
   db_->exec("insert into student (fregno, fdegree, fmp) values ('R1', 'BA1', null), ('R2', 'BA1', null)");
-  db_->exec("insert into candsum (fdegree, fregno, fyear, fexamtype, fappeara, fappearb) values"
-            " ('BA1', 'R1', '2024', 'R', 'A', 'A'), ('BA1', 'R2', '2024', 'R', 'A', 'A')");
-  const char* reload =
-      "insert into canddet (fdegree, fexamno, fregno, fsubcode, fpresent) values"
-      " ('BA1', 'A', 'R1', 'S1', 'P'), ('BA1', 'B', 'R1', 'S2', 'P'), ('BA1', 'A', 'R2', 'S1', 'P')";
-  db_->exec(reload);
-  AppExportPhases phases = recorded();
-  phases.malpractice = exporting::exportMalpractice;
-  // What the real phases do to the rows here: the summary merge writes the
-  // office's letters over the summary, the detail phase removes and reloads
-  // the subject rows as present.
-  phases.candsum = [&](exporting::AppExportContext&) {
-    db_->exec("update candsum set fappeara = 'A', fappearb = 'A'");
-  };
-  phases.canddet = [&](exporting::AppExportContext&) {
-    db_->exec("delete from canddet");
-    db_->exec(reload);
-  };
+  db_->exec("insert into candsum (fdegree, fregno, fyear, fexamtype, fappeara) values"
+            " ('BA1', 'R1', '2024', 'R', 'A'), ('BA1', 'R2', '2024', 'R', 'A')");
+  // S3 of the withheld candidate is registered but not active: not barred.
+  db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode, fcollcode, fpresent) values"
+            " ('BA1', 'A', 'R1', 'S1', 'C01', 'P'), ('BA1', 'A', 'R1', 'S2', 'C01', 'P'),"
+            " ('BA1', 'A', 'R1', 'S3', 'C01', null), ('BA1', 'A', 'R2', 'S1', 'C01', 'P')");
   auto in = inputs();
-  in.malpractice = in.candsum = in.canddet = true;
-  ASSERT_EQ(run(in, phases), AppExportEnd::Finished);
-  EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, fpresent from canddet order by fregno, fsubcode"),
-            (std::vector<QStringList>{{"R1", "A", "S1", "X"}, {"R1", "B", "S2", "P"}, {"R2", "A", "S1", "P"}}));
-  EXPECT_EQ(db_->rows("select fregno, fappeara, fappearb from candsum order by fregno"),
-            (std::vector<QStringList>{{"R1", "M", "A"}, {"R2", "A", "A"}}));
+  in.malpractice = in.degrees = in.candsum = in.canddet = true;
+  ASSERT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Finished);
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+  EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, ifnull(fpresent, '-') from canddet"
+                      " order by fregno, fsubcode"),
+            (std::vector<QStringList>{{"R1", "A", "S1", "X"},
+                                      {"R1", "A", "S2", "X"},
+                                      {"R1", "A", "S3", "-"},
+                                      {"R2", "A", "S1", "P"}}));
+  EXPECT_EQ(db_->rows("select fregno, fappeara from candsum order by fregno"),
+            (std::vector<QStringList>{{"R1", "M"}, {"R2", "A"}}));
   EXPECT_EQ(db_->rows("select fregno, ifnull(fmp, '-') from student order by fregno"),
             (std::vector<QStringList>{{"R1", "T"}, {"R2", "-"}}));
 }
