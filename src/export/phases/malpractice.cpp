@@ -149,6 +149,7 @@ void exportMalpractice(AppExportContext& ctx) {
   ctx.openFolder();
   const WithheldLists lists = readWithheld(ctx);
   if (lists.pairs.empty()) return;  // nobody withheld in the ranges: the web is not touched
+  ctx.showWebStep(QStringLiteral("canddet"));
   const QSqlDatabase db = ctx.web();
   sendLists(db, lists);
   writeFlags(db, !lists.malpractice.isEmpty());
@@ -160,6 +161,7 @@ void exportMalpractice(AppExportContext& ctx) {
 
 void reapplyMalpracticeBars(AppExportContext& ctx) {
   if (ctx.withheldPairs.empty()) return;
+  ctx.showWebStep(QStringLiteral("canddet"));
   WithheldLists lists;
   lists.pairs = ctx.withheldPairs;
   for (const QString& reg : ctx.withheldMalpractice) lists.malpractice.insert(reg);
