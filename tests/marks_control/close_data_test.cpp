@@ -172,6 +172,33 @@ TEST_F(CloseDataTest, AdmissionsTheBackupHoldsOtherwiseAreKeptWithTheirOptionsAn
             (std::vector<QStringList>{{"1", "S1"}, {"2", "S1"}}));
 }
 
+TEST_F(CloseDataTest, AReversedExamRangeIsRefusedBeforeTheQuestionAndTheLogRow) {
+  seed();
+  db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values ('BA1','B','C01','1','new')");
+  fillBoxes();
+  const std::vector<int> ticks[] = {{0}, {1}, {4, 10}, {5}, {6}, {0, 1, 4, 5, 6, 10, 11, 12}};
+  for (const std::vector<int>& t : ticks) {
+    SCOPED_TRACE(t.front());
+    // Leaving the "from" box fills the "to" box: the range is typed in order.
+    typeInto(2, "J");
+    typeInto(3, "A");
+    Dialogs::reset();
+    for (int i = 0; i <= 12; ++i) tick(i, false);
+    for (int i : t) tick(i);
+    Dialogs::queueInput(QString("Key 1"));
+    Dialogs::queueAnswer(Answer::Yes);
+    click("cmdpurge");
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{"Enter Key", "Exam range is reversed: the first exam letter comes after the last"}));
+    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+    EXPECT_EQ(QApplication::focusWidget(), text(2));
+    expectUntouched();
+    expectOnInstitution();
+    EXPECT_EQ(count("select count(*) from studadm"), 1);
+    EXPECT_EQ(db_->scalar("select fiastop from colldeg").toString(), "A*B*");
+  }
+}
+
 TEST_F(CloseDataTest, TheFeeQuestionComesAfterTheResultsAreDeleted) {
   seed();
   fillBoxes();
