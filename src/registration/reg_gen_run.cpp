@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "shell/connection.h"
@@ -40,6 +41,26 @@ QString pairLines(QSqlQuery& q) {
     out += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') + q.value(1).toString() +
            QLatin1Char(',') + q.value(2).toString();
   return out;
+}
+
+// The refusal of the numbers in the work table (with `pairTest`, those of
+// one degree and college) that admissions hold already, naming each by its
+// degree, college and number; none when every number is new.
+std::optional<RegGenOutcome> refuseHeldNumbers(const QSqlDatabase& db, const QString& pairTest,
+                                               const QVariantList& pairValues) {
+  QSqlQuery q = runSql(db,
+                       "select fdegree, fcollcode, faregno from tmpreggen where faregno in("
+                       "select faregno from studadm where ifnull(faregno,'') <> '')" +
+                           pairTest,
+                       pairValues);
+  QString lines;
+  while (q.next())
+    lines += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') + q.value(1).toString() +
+             QLatin1Char(',') + q.value(2).toString();
+  if (lines.isEmpty()) return std::nullopt;
+  RegGenOutcome stop{"Duplicate Register numbers generated.\nThe details are:-" + lines};
+  stop.icon = Icon::Critical;
+  return stop;
 }
 
 struct Group {
@@ -212,22 +233,11 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
                  pairWaiting,
              QVariantList{nonNull(g.prefix), width, g.last, width} + pairValues);
 
-      {
-        QSqlQuery q = runSql(db,
-                             "select fdegree, fcollcode, faregno from tmpreggen where faregno in("
-                             "select faregno from studadm where ifnull(faregno,'') <> '') "
-                             "and fdegree = ? and fcollcode = ?",
-                             {nonNull(g.degree), nonNull(g.college)});
-        QString lines;
-        while (q.next())
-          lines += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') +
-                   q.value(1).toString() + QLatin1Char(',') + q.value(2).toString();
-        if (!lines.isEmpty()) {
-          RegGenOutcome stop{"Duplicate Register numbers generated.\nThe details are:-" + lines};
-          stop.icon = Icon::Critical;
-          tx.commit();
-          return stop;
-        }
+      if (std::optional<RegGenOutcome> stop =
+              refuseHeldNumbers(db, QStringLiteral(" and fdegree = ? and fcollcode = ?"),
+                                {nonNull(g.degree), nonNull(g.college)})) {
+        tx.commit();
+        return *stop;
       }
 
       runSql(db,
@@ -335,6 +345,14 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
          "and s.fcollcode = m.fcollcode" +
              onAdmissions.sql + waiting,
          QVariantList{start - 1} + onAdmissions.values);
+  // A counter behind the numbers already issued (an older counter cut to its
+  // column, or a window opened before another run) would hand out a number
+  // another admission holds: the run stops before any admission is numbered,
+  // keeping the work table for the operator to look at.
+  if (std::optional<RegGenOutcome> stop = refuseHeldNumbers(db, {}, {})) {
+    tx.commit();
+    return *stop;
+  }
   runSql(db,
          "update studadm s, tmpreggen d set s.faregno = d.faregno where s.fdegree = d.fdegree "
          "and s.fcollcode = d.fcollcode and s.fappno = d.fappno" +
