@@ -313,15 +313,12 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
   // The counter must fit its column as a whole: a cut one would hand out the
   // same serials again on the next run.
   if (isNumber) {
-    QSqlQuery q = runSql(db, QStringLiteral("select character_maximum_length from information_schema.columns "
-                                            "where table_schema = database() and table_name = 'control' "
-                                            "and column_name = 'fregnolat'"));
-    const qlonglong width = q.next() ? q.value(0).toLongLong() : 0;
-    if (width > 0 && last.size() > width) {
-      RegGenOutcome tooLong{"The last Reg. No. serial " + last + " cannot be stored in control (at most " +
-                            QString::number(width) + " digits)!!\nNothing was changed."};
-      tooLong.focus = 4;
-      return tooLong;
+    const QString tooLong =
+        controlCounterTooLong(db, QStringLiteral("fregnolat"), QStringLiteral("Reg. No. serial"), last);
+    if (!tooLong.isEmpty()) {
+      RegGenOutcome stop{tooLong};
+      stop.focus = 4;
+      return stop;
     }
   }
   phase("Generating Reg. No...." + first + " to " + last);
