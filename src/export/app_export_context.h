@@ -172,10 +172,12 @@ class AppExportContext {
   // The degree list of this run: "'D1', 'D2'" (empty until the degree phase).
   QString degreeList;
   // The (register number, exam letter) pairs the malpractice phase withheld
-  // in this run, and its candidates withheld for malpractice: the later
-  // reloads of the run's registrations bar them again.
+  // in this run, its candidates withheld for malpractice, and the subject
+  // rows it left barred (degree, exam letter, register number, subject): the
+  // later reloads of the run's registrations bar them again.
   std::vector<std::pair<QString, QString>> withheldPairs;
   QStringList withheldMalpractice;
+  std::vector<QStringList> barredSubjects;
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;

@@ -102,8 +102,8 @@ QStringList CloseDataRun::checkedColumns(const QString& table) {
   return list;
 }
 
-void CloseDataRun::deleteBackedUp(const QString& table, const std::function<BoundSql(const QString&)>& selection,
-                                  const QString& what) {
+void CloseDataRun::deleteBackedUp(const QString& table,
+                                  const std::function<BoundSql(const QString&)>& selection) {
   QStringList same;
   for (const QString& c : checkedColumns(table)) same << QStringLiteral("x.%1 <=> y.%1").arg(c);
   const BoundSql sx = selection(QStringLiteral("x."));
@@ -111,11 +111,6 @@ void CloseDataRun::deleteBackedUp(const QString& table, const std::function<Boun
            QStringLiteral(" and exists(select 1 from ") + backup(table) + QStringLiteral(" y where ") +
            same.join(QStringLiteral(" and ")) + QLatin1Char(')'),
        sx.params);
-  const BoundSql s = selection(QString());
-  QSqlQuery left = shell::runSql(db_, QStringLiteral("select count(*) from ") + live(table) +
-                                          QStringLiteral(" where ") + s.sql, s.params);
-  const qlonglong n = left.next() ? left.value(0).toLongLong() : 0;
-  if (n > 0) kept_ << QStringLiteral("%1 %2").arg(n).arg(what);
 }
 
 void CloseDataRun::reopenTokens(const QString& column) {

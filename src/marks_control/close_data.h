@@ -66,7 +66,8 @@ class CloseDataRun {
   // The field comparison's error text when run() ended with FieldsDiffer.
   const QString& fieldsDifference() const { return fieldsDifference_; }
   // What a completed run left in the live database because the backup held
-  // other contents under the same key ("2 admissions"); empty when nothing.
+  // other contents under the same key ("1 admissions (BA1 A C01 7)", "2
+  // subject options"); empty when nothing.
   const QStringList& kept() const { return kept_; }
 
   // The categories, each complete on its own (public for tests).
@@ -101,9 +102,12 @@ class CloseDataRun {
   // and fit to be named in a statement; CloseFailure otherwise.
   QStringList checkedColumns(const QString& table);
   // Deletes the selected live rows that the backup holds with the same
-  // contents, and notes in kept() how many selected rows stay, as `what`.
-  void deleteBackedUp(const QString& table, const std::function<BoundSql(const QString&)>& selection,
-                      const QString& what);
+  // contents (`selection` is given the prefix "x.").
+  void deleteBackedUp(const QString& table, const std::function<BoundSql(const QString&)>& selection);
+  // Notes in kept() the admissions of the closed exam letters still live
+  // (the backup holds other contents under their keys), by their keys, and
+  // the subject options still live.
+  void noteKeptAdmissions();
   void exec(const QString& sql, const QVariantList& params = {});
   void exec(const BoundSql& st) { exec(st.sql, st.params); }
   void logRow(const QString& prefix, const QString& type);

@@ -231,6 +231,18 @@ void CloseServicesWindow::activate() {
 
 bool CloseServicesWindow::ticked(int index) const { return chk_.value(index)->isChecked(); }
 
+bool CloseServicesWindow::refuseReversedExamRange(int fromBox, int toBox) {
+  const QString from = box(fromBox)->text();
+  const QString to = box(toBox)->text();
+  if (from.isEmpty() || to.isEmpty() || from.at(0) <= to.at(0)) return false;
+  // A reversed range names no exam letter: nothing would change, yet the
+  // log and the message would say it had.
+  Dialogs::message(QStringLiteral("Exam range is reversed: the first exam letter comes after the last"), {},
+                   Icon::Warning);
+  box(fromBox)->setFocus();
+  return true;
+}
+
 void CloseServicesWindow::startStop(int index) {
   if (running_) return;
   const bool open = index == 0;
@@ -254,14 +266,7 @@ void CloseServicesWindow::startStop(int index) {
                      Icon::Warning);
     return;
   }
-  if ((ticks.iaMarks || ticks.practicalMarks) && range.examFrom.at(0) > range.examTo.at(0)) {
-    // A reversed range names no exam letter: nothing would change, yet the
-    // log and the message would say it had.
-    Dialogs::message(QStringLiteral("Exam range is reversed: the first exam letter comes after the last"), {},
-                     Icon::Warning);
-    box(14)->setFocus();
-    return;
-  }
+  if ((ticks.iaMarks || ticks.practicalMarks) && refuseReversedExamRange(14, 15)) return;
   const bool sure =
       open ? Dialogs::askYesNo(QStringLiteral("Are you sure about to Starting the Services"), {}, Icon::Question)
            : Dialogs::askYesNo(QStringLiteral("Are you sure about to Stoping the Services"), {}, Icon::Critical);
@@ -335,6 +340,9 @@ void CloseServicesWindow::closeData() {
     box(0)->setFocus();
     return;
   }
+  // Every category closes by the exam letters of the range (examination
+  // registrations their question papers' rooms and despatch).
+  if (refuseReversedExamRange(2, 3)) return;
   if (!Dialogs::askYesNo(QStringLiteral("Are you sure about to Close the data"), {}, Icon::Critical)) return;
   // The name is checked before the connection moves: a refusal here leaves
   // the shared connection on the institution database. A name that cannot be

@@ -40,6 +40,10 @@ class CloseServicesWindow : public QWidget {
  private:
   QLineEdit* box(int index) const { return text_.value(index); }
   bool ticked(int index) const;
+  // Refuses an exam range whose first letter comes after its last (it names
+  // no exam letter): says so and puts the focus in the "from" box. False when
+  // the range is in order or a box is empty.
+  bool refuseReversedExamRange(int fromBox, int toBox);
 
   QHash<int, QLineEdit*> text_;
   QHash<int, QCheckBox*> chk_;

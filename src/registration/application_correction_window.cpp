@@ -150,6 +150,7 @@ void ApplicationCorrectionWindow::loadNumber() {
           regNo_->setFocus();
         } else {
           applications_->clear();
+          chosenApp_.clear();
           applications_->addItems(lines);
           listRegNo_ = regNo;
         }
@@ -165,9 +166,10 @@ void ApplicationCorrectionWindow::loadSubjects() {
   if (busy_ || !applications_->currentItem()) return;
   busy_ = true;
   shell::tools::BusyCursor cursor;
+  chosenApp_ = applicationNumberOf(applications_->currentItem()->text());
   try {
-    const std::vector<ApplicationSubjectLine> lines = loadApplicationSubjects(
-        shell::mainConnection(), applicationNumberOf(applications_->currentItem()->text()));
+    const std::vector<ApplicationSubjectLine> lines =
+        loadApplicationSubjects(shell::mainConnection(), chosenApp_);
     if (lines.empty()) {
       Dialogs::message("No Subject details found!!", {}, Icon::Warning);
     } else {
@@ -220,19 +222,20 @@ void ApplicationCorrectionWindow::save() {
     } else if (listRegNo_ != regNo) {
       // The applications listed belong to another candidate.
       Dialogs::message("Subjects of this Reg. No. are not loaded!!", {}, Icon::Warning);
-    } else if (!applications_->currentItem()) {
-      // Without a selected line there is no application to save into.
+    } else if (chosenApp_.isEmpty()) {
+      // Only an application the operator clicked is saved into: a line that
+      // merely became current (the focus entering the list) is not chosen.
       Dialogs::message("Select an application!!", {}, Icon::Warning);
     } else {
-      const QString appNo = applicationNumberOf(applications_->currentItem()->text());
       const ApplicationSaveOutcome outcome =
-          saveApplicationSubjects(db, regNo, appNo, degree_, college_, rows);
+          saveApplicationSubjects(db, regNo, chosenApp_, degree_, college_, rows);
       if (outcome == ApplicationSaveOutcome::InvalidDegree) {
         Dialogs::message("Invalid Degree", {}, Icon::Warning);
       } else {
         Dialogs::message("Updated!!", {}, Icon::Information);
         clearSubjectGrid(*spread_);
         applications_->clear();
+        chosenApp_.clear();
         regNo_->setFocus();
       }
     }

@@ -46,6 +46,10 @@ class ApplicationCorrectionWindow : public QWidget {
   QString degree_;
   QString college_;
   QString listRegNo_;  // the number the application list was loaded for
+  // The application number of the line the operator clicked, whose subjects
+  // the grid shows; empty until a line of the list is clicked. A line made
+  // current by the focus entering the list is not chosen.
+  QString chosenApp_;
   bool busy_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "platform/dialogs/dialogs.h"
 #include "shell/session.h"
@@ -32,6 +33,18 @@ bool wholeNumber(const QString& text, qlonglong* value) {
 QString zeroPadded(qlonglong value, int width) {
   if (value < 0) return QLatin1Char('-') + zeroPadded(-value, width - 1);
   return QString::number(value).rightJustified(width, QLatin1Char('0'));
+}
+
+QString controlCounterTooLong(const QSqlDatabase& db, const QString& column, const QString& what,
+                              const QString& last) {
+  QSqlQuery q = shell::runSql(db, QStringLiteral("select character_maximum_length from information_schema.columns "
+                                                 "where table_schema = database() and table_name = 'control' "
+                                                 "and column_name = ?"),
+                              {column});
+  const qlonglong width = q.next() ? q.value(0).toLongLong() : 0;
+  if (width <= 0 || last.size() <= width) return {};
+  return "The last " + what + " " + last + " cannot be stored in control (at most " + QString::number(width) +
+         " digits)!!\nNothing was changed.";
 }
 
 QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }

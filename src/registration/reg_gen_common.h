@@ -3,6 +3,7 @@
 // share: the institution switches, the number conversions the operator's
 // boxes go through, the error report and the frame of each window.
 #include <QApplication>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -28,6 +29,13 @@ QString zeroPadded(qlonglong value, int width);
 inline const QString kStartingNoMissing = QStringLiteral("Starting No. should be entered!!");
 // The failure of a box that should hold a number and does not.
 shell::SqlFailure typeMismatch();
+
+// The refusal of a run whose last number, as `control` would keep it in
+// `column` ("fregnolat" or "fstudid"), does not fit that column: a number cut
+// to it would make the window propose numbers already issued. `what` names
+// the number ("Reg. No. serial"). Empty when it fits.
+QString controlCounterTooLong(const QSqlDatabase& db, const QString& column, const QString& what,
+                              const QString& last);
 
 // A box's text as a statement receives it: an empty box gives the empty
 // text, never null (null would match nothing where the empty text matches).

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "shell/connection.h"
@@ -40,6 +41,26 @@ QString pairLines(QSqlQuery& q) {
     out += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') + q.value(1).toString() +
            QLatin1Char(',') + q.value(2).toString();
   return out;
+}
+
+// The refusal of the numbers in the work table (with `pairTest`, those of
+// one degree and college) that admissions hold already, naming each by its
+// degree, college and number; none when every number is new.
+std::optional<RegGenOutcome> refuseHeldNumbers(const QSqlDatabase& db, const QString& pairTest,
+                                               const QVariantList& pairValues) {
+  QSqlQuery q = runSql(db,
+                       "select fdegree, fcollcode, faregno from tmpreggen where faregno in("
+                       "select faregno from studadm where ifnull(faregno,'') <> '')" +
+                           pairTest,
+                       pairValues);
+  QString lines;
+  while (q.next())
+    lines += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') + q.value(1).toString() +
+             QLatin1Char(',') + q.value(2).toString();
+  if (lines.isEmpty()) return std::nullopt;
+  RegGenOutcome stop{"Duplicate Register numbers generated.\nThe details are:-" + lines};
+  stop.icon = Icon::Critical;
+  return stop;
 }
 
 struct Group {
@@ -212,22 +233,11 @@ RegGenOutcome generateRegularNumbers(const RegGenRanges& ranges, const PhaseCapt
                  pairWaiting,
              QVariantList{nonNull(g.prefix), width, g.last, width} + pairValues);
 
-      {
-        QSqlQuery q = runSql(db,
-                             "select fdegree, fcollcode, faregno from tmpreggen where faregno in("
-                             "select faregno from studadm where ifnull(faregno,'') <> '') "
-                             "and fdegree = ? and fcollcode = ?",
-                             {nonNull(g.degree), nonNull(g.college)});
-        QString lines;
-        while (q.next())
-          lines += QLatin1Char('\n') + q.value(0).toString() + QLatin1Char(',') +
-                   q.value(1).toString() + QLatin1Char(',') + q.value(2).toString();
-        if (!lines.isEmpty()) {
-          RegGenOutcome stop{"Duplicate Register numbers generated.\nThe details are:-" + lines};
-          stop.icon = Icon::Critical;
-          tx.commit();
-          return stop;
-        }
+      if (std::optional<RegGenOutcome> stop =
+              refuseHeldNumbers(db, QStringLiteral(" and fdegree = ? and fcollcode = ?"),
+                                {nonNull(g.degree), nonNull(g.college)})) {
+        tx.commit();
+        return *stop;
       }
 
       runSql(db,
@@ -303,15 +313,12 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
   // The counter must fit its column as a whole: a cut one would hand out the
   // same serials again on the next run.
   if (isNumber) {
-    QSqlQuery q = runSql(db, QStringLiteral("select character_maximum_length from information_schema.columns "
-                                            "where table_schema = database() and table_name = 'control' "
-                                            "and column_name = 'fregnolat'"));
-    const qlonglong width = q.next() ? q.value(0).toLongLong() : 0;
-    if (width > 0 && last.size() > width) {
-      RegGenOutcome tooLong{"The last Reg. No. serial " + last + " cannot be stored in control (at most " +
-                            QString::number(width) + " digits)!!\nNothing was changed."};
-      tooLong.focus = 4;
-      return tooLong;
+    const QString tooLong =
+        controlCounterTooLong(db, QStringLiteral("fregnolat"), QStringLiteral("Reg. No. serial"), last);
+    if (!tooLong.isEmpty()) {
+      RegGenOutcome stop{tooLong};
+      stop.focus = 4;
+      return stop;
     }
   }
   phase("Generating Reg. No...." + first + " to " + last);
@@ -335,6 +342,14 @@ RegGenOutcome generateLateralNumbers(const RegGenRanges& ranges, const QString& 
          "and s.fcollcode = m.fcollcode" +
              onAdmissions.sql + waiting,
          QVariantList{start - 1} + onAdmissions.values);
+  // A counter behind the numbers already issued (an older counter cut to its
+  // column, or a window opened before another run) would hand out a number
+  // another admission holds: the run stops before any admission is numbered,
+  // keeping the work table for the operator to look at.
+  if (std::optional<RegGenOutcome> stop = refuseHeldNumbers(db, {}, {})) {
+    tx.commit();
+    return *stop;
+  }
   runSql(db,
          "update studadm s, tmpreggen d set s.faregno = d.faregno where s.fdegree = d.fdegree "
          "and s.fcollcode = d.fcollcode and s.fappno = d.fappno" +

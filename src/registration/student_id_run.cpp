@@ -47,6 +47,16 @@ StudentIdOutcome generateStudentIds(const RegGenRanges& ranges, const QString& s
   const QString first = isNumber ? zeroPadded(start, 8) : startingNo;
   const qlonglong lastNo = n - 1 + static_cast<qlonglong>(leadingNumber(first));
   const QString last = zeroPadded(lastNo, 8);
+  // The last identifier must fit control as a whole: one cut to the column
+  // would make the window propose identifiers already issued.
+  if (isNumber) {
+    const QString tooLong = controlCounterTooLong(db, QStringLiteral("fstudid"), QStringLiteral("Student Id."), last);
+    if (!tooLong.isEmpty()) {
+      StudentIdOutcome stop{tooLong};
+      stop.focus = 4;
+      return stop;
+    }
+  }
 
   // Identifiers are stored without leading zeros below eight digits, and older
   // ones may carry them: the span is compared by number value, so every

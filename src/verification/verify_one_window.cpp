@@ -449,9 +449,9 @@ void VerifyOneWindow::cmdcreate_Click() {
 }
 
 void VerifyOneWindow::cmdpass_Click() {
-  // A login must never be left with an empty key or one the operator did not
-  // type twice alike.
-  if (text_[22]->text().isEmpty()) {
+  // A login must never be left with an empty key (blanks alone are none) or
+  // one the operator did not type twice alike.
+  if (text_[22]->text().trimmed().isEmpty()) {
     warn("New Pass should be entered!!");
     focus(22);
     return;

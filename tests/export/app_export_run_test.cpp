@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "export/app_export_run.h"
+#include "export/phases/canddet.h"
+#include "export/phases/colleges.h"
 #include "export/phases/malpractice.h"
+#include "export/phases/odd_even_resets.h"
+#include "export/phases/push.h"
 #include "platform/dbase/error.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
@@ -210,39 +214,132 @@ TEST_F(AppExportRunTest, PhasesRunInTheirOrderEachOnItsBox) {
   EXPECT_EQ(messages(), std::vector<Message>());
 }
 
-// The summary merges and the detail reload of the same run replace what the
-// malpractice phase set; the withheld subjects end the run barred all the same,
-// and only they.
-TEST_F(AppExportRunTest, MalpracticeBarsOutlastTheSummaryAndDetailReloadsOfTheSameRun) {
+// The summary and detail phases of the same run replace what the malpractice
+// phase set: the detail phase removes the barred subject rows and loads them
+// again from the office, neither active nor barred. The rows that phase
+// barred end the run barred all the same, and only they.
+TEST_F(AppExportRunTest, MalpracticeBarsOutlastTheSummaryAndDetailPhasesOfTheSameRun) {
+  test::writeStudents(officeDir(), {{"BA1", "R1"}, {"BA1", "R2"}});
+  test::writeOptions(officeDir(),
+                     {{"BA1", "A", "R1", "S1"}, {"BA1", "A", "R1", "S2"}, {"BA1", "A", "R1", "S3"},
+                      {"BA1", "A", "R2", "S1"}});
   test::writeWithheld(officeDir(), {{"BA1", "A", "R1"}});
   db_->exec("insert into student (fregno, fdegree, fmp) values ('R1', 'BA1', null), ('R2', 'BA1', null)");
-  db_->exec("insert into candsum (fdegree, fregno, fyear, fexamtype, fappeara, fappearb) values"
-            " ('BA1', 'R1', '2024', 'R', 'A', 'A'), ('BA1', 'R2', '2024', 'R', 'A', 'A')");
-  const char* reload =
-      "insert into canddet (fdegree, fexamno, fregno, fsubcode, fpresent) values"
-      " ('BA1', 'A', 'R1', 'S1', 'P'), ('BA1', 'B', 'R1', 'S2', 'P'), ('BA1', 'A', 'R2', 'S1', 'P')";
-  db_->exec(reload);
-  AppExportPhases phases = recorded();
-  phases.malpractice = exporting::exportMalpractice;
-  // What the real phases do to the rows here: the summary merge writes the
-  // office's letters over the summary, the detail phase removes and reloads
-  // the subject rows as present.
-  phases.candsum = [&](exporting::AppExportContext&) {
-    db_->exec("update candsum set fappeara = 'A', fappearb = 'A'");
-  };
-  phases.canddet = [&](exporting::AppExportContext&) {
-    db_->exec("delete from canddet");
-    db_->exec(reload);
-  };
+  db_->exec("insert into candsum (fdegree, fregno, fyear, fexamtype, fappeara) values"
+            " ('BA1', 'R1', '2024', 'R', 'A'), ('BA1', 'R2', '2024', 'R', 'A')");
+  // S3 of the withheld candidate is registered but not active: not barred.
+  db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode, fcollcode, fpresent) values"
+            " ('BA1', 'A', 'R1', 'S1', 'C01', 'P'), ('BA1', 'A', 'R1', 'S2', 'C01', 'P'),"
+            " ('BA1', 'A', 'R1', 'S3', 'C01', null), ('BA1', 'A', 'R2', 'S1', 'C01', 'P')");
   auto in = inputs();
-  in.malpractice = in.candsum = in.canddet = true;
-  ASSERT_EQ(run(in, phases), AppExportEnd::Finished);
-  EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, fpresent from canddet order by fregno, fsubcode"),
-            (std::vector<QStringList>{{"R1", "A", "S1", "X"}, {"R1", "B", "S2", "P"}, {"R2", "A", "S1", "P"}}));
-  EXPECT_EQ(db_->rows("select fregno, fappeara, fappearb from candsum order by fregno"),
-            (std::vector<QStringList>{{"R1", "M", "A"}, {"R2", "A", "A"}}));
+  in.malpractice = in.degrees = in.candsum = in.canddet = true;
+  ASSERT_EQ(run(in, AppExportPhases::standard()), AppExportEnd::Finished);
+  EXPECT_EQ(messages(), std::vector<Message>{kSuccess});
+  EXPECT_EQ(db_->rows("select fregno, fexamno, fsubcode, ifnull(fpresent, '-') from canddet"
+                      " order by fregno, fsubcode"),
+            (std::vector<QStringList>{{"R1", "A", "S1", "X"},
+                                      {"R1", "A", "S2", "X"},
+                                      {"R1", "A", "S3", "-"},
+                                      {"R2", "A", "S1", "P"}}));
+  EXPECT_EQ(db_->rows("select fregno, fappeara from candsum order by fregno"),
+            (std::vector<QStringList>{{"R1", "M"}, {"R2", "A"}}));
   EXPECT_EQ(db_->rows("select fregno, ifnull(fmp, '-') from student order by fregno"),
             (std::vector<QStringList>{{"R1", "T"}, {"R2", "-"}}));
+}
+
+// Progress that notes, each time the window is let repaint, the caption it
+// shows and what the web database holds at that moment.
+class StateAtRepaint : public test::CaptionRecorder {
+ public:
+  explicit StateAtRepaint(std::function<QString()> state) : state_(std::move(state)) {}
+  void yieldToWindow() override {
+    CaptionRecorder::yieldToWindow();
+    seen << caption() + " | " + state_();
+  }
+  QStringList seen;
+
+ private:
+  std::function<QString()> state_;
+};
+
+// A step's web statements may run long without another repaint: its caption
+// is shown, and the window repainted, before the first of them, not after.
+TEST_F(AppExportRunTest, EachWebStepIsShownBeforeItsStatementsRun) {
+  const QString p = test::processPrefix();
+  test::setInstallValue("CollegeLogins", "InitialKeyWord", "Quill");
+  test::writeOfficeColleges(officeDir(), {{"C02", "New College", "Town", "", "", "", "", "E02"}});
+  test::writeStudents(officeDir(), {{"BA1", "R1"}});
+  test::writeOptions(officeDir(), {{"BA1", "A", "R1", "S1"}});
+  test::writeWithheld(officeDir(), {{"BA1", "A", "R1"}});
+  // The student portal's table is shared by every test process: this
+  // process's students carry its own prefix.
+  const QString pushed = "select count(*) from tarnova3_comexam.pushstud where fregno like '" + p + "%'";
+  db_->exec("delete from tarnova3_comexam.pushstud where fregno like '" + p + "%'");
+  db_->exec("insert into student (fregno, fdegree, fcollcode) values ('" + p + "R1', 'BA1', 'C02')");
+  db_->exec("insert into candsum (fdegree, fregno, fcollcode, fyear, fexamtype, fappeara, fappearb) values"
+            " ('BA1', '" + p + "R1', 'C01', '2024', 'R', 'A', 'A'), ('BA1', 'R1', 'C01', '2024', 'R', 'A', 'A')");
+  db_->exec("insert into canddet (fdegree, fexamno, fregno, fsubcode, fcollcode, fpresent) values"
+            " ('BA1', 'A', '" + p + "R1', 'S1', 'C01', 'P'), ('BA1', 'A', 'R1', 'S1', 'C01', 'P')");
+  const auto value = [this](const QString& sql) {
+    const QVariant v = db_->scalar(sql);
+    return v.isNull() ? QString("-") : v.toString();
+  };
+  const auto bar = [&] { return value("select fpresent from canddet where fregno = 'R1'"); };
+
+  struct Step {
+    const char* what;
+    std::function<void(exporting::AppExportContext&)> run;
+    std::function<QString()> state;
+    QStringList shown;  // caption | state, at repaints in this order
+    QString after;
+  };
+  const Step steps[] = {
+      {"push", exporting::pushToStudentPortal, [&] { return value(pushed); },
+       {"Exporting to Web pushstud | 0"}, "1"},
+      {"malpractice", exporting::exportMalpractice, bar, {"Exporting to Web canddet | P"}, "X"},
+      // The detail reload leaves the row neither active nor barred.
+      {"bar re-application",
+       [](exporting::AppExportContext& ctx) {
+         exporting::exportMalpractice(ctx);
+         exporting::exportCanddet(ctx);
+         exporting::reapplyMalpracticeBars(ctx);
+       },
+       bar, {"Exporting to Web canddet | -"}, "X"},
+      // The login load, then the refresh of the summary and of the detail.
+      {"colleges", exporting::exportColleges,
+       [&] {
+         return value("select count(*) from s_sysdb where college_code = 'C02'") + "," +
+                value("select fcollcode from candsum where fregno = '" + p + "R1'") + "," +
+                value("select fcollcode from canddet where fregno = '" + p + "R1'");
+       },
+       {"Exporting to Web s_sysdb | 0,C01,C01", "Exporting to Web candsum | 1,C01,C01",
+        "Exporting to Web canddet | 1,C02,C01"},
+       "1,C02,C02"},
+      {"odd / even", exporting::oddEvenResets,
+       [&] { return value("select fappearb from candsum where fregno = '" + p + "R1'"); },
+       {"Exporting to Web candsum | A"}, "N"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Dialogs::reset();
+    Dialogs::queueAnswer(dialogs::Answer::Yes);  // "Are you sure about updating odd / even information?"
+    AppExportInputs in = inputs();
+    in.oddEven = true;
+    StateAtRepaint progress(step.state);
+    {
+      exporting::AppExportContext ctx(in, "999", progress);
+      ctx.degreeList = "'BA1'";
+      step.run(ctx);
+    }
+    qsizetype at = -1;
+    for (const QString& shown : step.shown) {
+      const qsizetype found = progress.seen.indexOf(shown, at + 1);
+      EXPECT_GT(found, at) << shown.toStdString() << " not among:\n" << progress.seen.join("\n").toStdString();
+      if (found > at) at = found;
+    }
+    EXPECT_EQ(step.state(), step.after);
+  }
+  db_->exec("delete from tarnova3_comexam.pushstud where fregno like '" + p + "%'");
 }
 
 TEST_F(AppExportRunTest, PreviousExamCheckStopsOnlyForAnotherYearAndType) {

@@ -181,12 +181,14 @@ TEST_F(CloseCategoriesTest, AdmissionsAreDeletedOnlyOnceTheBackupHoldsThemAsThey
   ASSERT_EQ(run.run(), CloseOutcome::Completed);
   EXPECT_EQ(db_->rows("select fslno, fappstatus from " + bkp("studadm") + " order by fslno"),
             (std::vector<QStringList>{{"1", "old"}, {"2", "new"}, {"3", "new"}, {"5", "same"}, {"9", "old"}}));
-  EXPECT_EQ(count("select count(*) from " + bkp("options")), 2);
-  // The admission the backup holds otherwise stays, and the run says so.
+  // The admission the backup holds otherwise stays with its options (they
+  // are not filed in the backup under the older admission), and the run
+  // says so.
+  EXPECT_EQ(count("select count(*) from " + bkp("options")), 0);
   EXPECT_EQ(db_->rows("select fslno, fappstatus from studadm order by fslno"),
             (std::vector<QStringList>{{"1", "new"}, {"4", "new"}}));
-  EXPECT_EQ(run.kept(), QStringList{"1 admissions"});
-  EXPECT_EQ(count("select count(*) from options"), 0);
+  EXPECT_EQ(run.kept(), (QStringList{"1 admissions (BA1 A C01 1)", "2 subject options"}));
+  EXPECT_EQ(count("select count(*) from options"), 2);
   EXPECT_EQ(logRows().at(0).at(1), "ADM Purge : BA%, A - J, 2024, 1");
   EXPECT_EQ(logRows().at(0).at(3), "ADPU");
 }

@@ -142,12 +142,17 @@ TEST_F(CloseDataTest, ACompletedCloseLogsIntoTheBackupAndLeavesTheConnectionClos
   EXPECT_EQ(QApplication::focusWidget(), text(0));
 }
 
-TEST_F(CloseDataTest, AdmissionsTheBackupHoldsOtherwiseAreKeptAndTheEndSaysSo) {
+TEST_F(CloseDataTest, AdmissionsTheBackupHoldsOtherwiseAreKeptWithTheirOptionsAndTheEndSaysSo) {
   fillBoxes();
   db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
             " ('BA1','A','C01','1','new'), ('BA1','A','C01','2','new')");
+  db_->exec("insert into options(fdegree, fexamno, fcollcode, fslno, fsubcode) values"
+            " ('BA1','A','C01','1','S1'), ('BA1','A','C01','1','S2'), ('BA1','A','C01','2','S1')");
+  // An older admission 1 with its option S1, filed when an earlier close ran.
   db_->exec("insert into " + bkp("studadm") + "(fdegree, fexamno, fcollcode, fslno, fappstatus) values"
             " ('BA1','A','C01','1','old')");
+  db_->exec("insert into " + bkp("options") + "(fdegree, fexamno, fcollcode, fslno, fsubcode) values"
+            " ('BA1','A','C01','1','S1')");
   for (int i : {4, 10}) tick(i);
   Dialogs::queueInput(QString("Key 1"));
   Dialogs::queueAnswer(Answer::Yes);
@@ -155,11 +160,43 @@ TEST_F(CloseDataTest, AdmissionsTheBackupHoldsOtherwiseAreKeptAndTheEndSaysSo) {
   ASSERT_EQ(Dialogs::shown().size(), 3u);
   EXPECT_EQ(Dialogs::shown()[2].text,
             "Close Data completed, but kept in the database (the backup holds other contents under the same "
-            "key): 1 admissions");
+            "key): 1 admissions (BA1 A C01 1), 2 subject options");
   EXPECT_EQ(Dialogs::shown()[2].icon, Icon::Warning);
   EXPECT_EQ(db_->rows("select fslno, fappstatus from studadm"), (std::vector<QStringList>{{"1", "new"}}));
   EXPECT_EQ(db_->rows("select fslno, fappstatus from " + bkp("studadm") + " order by fslno"),
             (std::vector<QStringList>{{"1", "old"}, {"2", "new"}}));
+  // The kept admission keeps its subjects; the closed one's go to the backup.
+  EXPECT_EQ(db_->rows("select fslno, fsubcode from options order by fslno, fsubcode"),
+            (std::vector<QStringList>{{"1", "S1"}, {"1", "S2"}}));
+  EXPECT_EQ(db_->rows("select fslno, fsubcode from " + bkp("options") + " order by fslno, fsubcode"),
+            (std::vector<QStringList>{{"1", "S1"}, {"2", "S1"}}));
+}
+
+TEST_F(CloseDataTest, AReversedExamRangeIsRefusedBeforeTheQuestionAndTheLogRow) {
+  seed();
+  db_->exec("insert into studadm(fdegree, fexamno, fcollcode, fslno, fappstatus) values ('BA1','B','C01','1','new')");
+  fillBoxes();
+  const std::vector<int> ticks[] = {{0}, {1}, {4, 10}, {5}, {6}, {0, 1, 4, 5, 6, 10, 11, 12}};
+  for (const std::vector<int>& t : ticks) {
+    SCOPED_TRACE(t.front());
+    // Leaving the "from" box fills the "to" box: the range is typed in order.
+    typeInto(2, "J");
+    typeInto(3, "A");
+    Dialogs::reset();
+    for (int i = 0; i <= 12; ++i) tick(i, false);
+    for (int i : t) tick(i);
+    Dialogs::queueInput(QString("Key 1"));
+    Dialogs::queueAnswer(Answer::Yes);
+    click("cmdpurge");
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{"Enter Key", "Exam range is reversed: the first exam letter comes after the last"}));
+    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+    EXPECT_EQ(QApplication::focusWidget(), text(2));
+    expectUntouched();
+    expectOnInstitution();
+    EXPECT_EQ(count("select count(*) from studadm"), 1);
+    EXPECT_EQ(db_->scalar("select fiastop from colldeg").toString(), "A*B*");
+  }
 }
 
 TEST_F(CloseDataTest, TheFeeQuestionComesAfterTheResultsAreDeleted) {

@@ -200,6 +200,46 @@ TEST_F(ApplicationCorrectionTest, SaveCorrectsOnlyTheSelectedApplication) {
   EXPECT_EQ(table("select * from canddet") + table("select * from candsum"), others);
 }
 
+TEST_F(ApplicationCorrectionTest, SaveWritesOnlyIntoTheApplicationTheOperatorClicked) {
+  shell::MainWindow* main = shell::MainWindow::instance();
+  QApplication::setActiveWindow(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  // The number typed and the box left with Tab: the focus enters the list,
+  // which makes a line current without the operator choosing it.
+  QLineEdit* regNo = box(w_, 0);
+  regNo->setFocus();
+  QTest::keyClicks(regNo, "r1");
+  QTest::keyClick(regNo, Qt::Key_Tab);
+  ASSERT_EQ(list_->count(), 2);
+  ASSERT_EQ(QApplication::focusWidget(), list_);
+  ASSERT_NE(list_->currentItem(), nullptr);
+  const QStringList before = applicationRows();
+  grid_->setCellText(1, 1, "C101");
+  grid_->setCellText(1, 4, "P");
+  save();
+  EXPECT_EQ(applicationRows(), before);
+  ASSERT_EQ(shown(), QStringList{"Select an application!!"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+
+  // A clicked line is chosen; moving the current line with the keys
+  // afterwards does not choose another: the grid still shows the clicked
+  // application's subjects, and Save writes into it alone.
+  clickLine("AP7");
+  QTest::keyClick(list_, list_->currentRow() == 0 ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_FALSE(list_->currentItem()->text().startsWith("AP7 "));
+  grid_->setCellText(rowOf("A101"), 4, "X");
+  save();
+  EXPECT_EQ(shown(), QStringList{"Updated!!"});
+  EXPECT_EQ(applicationRows(), (QStringList{
+                                   "[AP7]|A|A101|C009||X|T|2023|2|-",
+                                   "[AP7]|A|A102|C009|MAR2023|P|T|2023|2|-",
+                                   "[AP7]|A|A109|C009||P|T|2023|2|-",
+                                   "[AP7]|B|B201|C009||P|P|2023|2|-",
+                                   "[AP8]|A|A104|C001||P|T|2023|2|-",
+                                   "[APP000000000123]|A|A105|C001||P|T|2023|2|-",
+                               }));
+}
+
 TEST_F(ApplicationCorrectionTest, AFailingSaveLeavesTheApplicationAsItWas) {
   load("R1");
   clickLine("AP7");

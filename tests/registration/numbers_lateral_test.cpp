@@ -154,6 +154,27 @@ TEST_F(LateralTest, CounterIsStoredWholeOrTheRunIsRefused) {
   EXPECT_EQ(aregno("P3"), "L199999");
 }
 
+TEST_F(LateralTest, ANumberAnotherAdmissionHoldsStopsTheRunBeforeAnyIsNumbered) {
+  addBlock("BA", "C001", "BA01", 1, 100, -1, "", "", "L1");
+  // Numbered by an earlier run whose counter the window did not see.
+  lateral("E1", "EVE");
+  db_->exec("update studadm set faregno = 'L17' where fappno = 'E1'");
+  lateral("P1", "ANN");
+  lateral("P2", "BEN");
+  EXPECT_EQ(generate("6"),
+            QStringList{"Duplicate Register numbers generated.\nThe details are:-\nBA,C001,L17"});
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Critical);
+  EXPECT_EQ(aregno("P1"), "<null>");
+  EXPECT_EQ(aregno("P2"), "<null>");
+  EXPECT_EQ(counter(), "00000");
+  EXPECT_EQ(box(window(), 4)->text(), "6");
+
+  EXPECT_EQ(generate("8"), QStringList{"Reg. No. Generation Completed!!"});
+  EXPECT_EQ(aregno("P1"), "L18");
+  EXPECT_EQ(aregno("P2"), "L19");
+  EXPECT_EQ(aregno("E1"), "L17");
+}
+
 TEST_F(LateralTest, WindowWithoutControlRowWarnsOnOpening) {
   db_->exec("delete from control");
   window();

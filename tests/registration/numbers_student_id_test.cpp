@@ -114,6 +114,26 @@ TEST_F(StudentIdTest, IdentifiersOfThePlannedSpanInUseAnywhereBlockTheRun) {
   EXPECT_EQ(studid("P1"), "30000003");
 }
 
+TEST_F(StudentIdTest, ALastIdentifierThatControlCannotHoldIsRefusedBeforeAnyIsWritten) {
+  numbered("P1", "R1", "BA", "C01");
+  numbered("P2", "R2", "BA", "C01");
+  const QString before = control();
+  // 99999999 and 100000000: the second is one digit longer than control keeps.
+  EXPECT_EQ(generate("99999999"),
+            QStringList{"The last Student Id. 100000000 cannot be stored in control (at most 8 digits)!!\n"
+                        "Nothing was changed."});
+  EXPECT_EQ(Dialogs::shown()[0].icon, dialogs::Icon::Warning);
+  EXPECT_EQ(studid("P1"), "<null>");
+  EXPECT_EQ(studid("P2"), "<null>");
+  EXPECT_EQ(control(), before);
+  EXPECT_EQ(box(window(), 4)->text(), "99999999");
+
+  EXPECT_EQ(generate("99999998").value(1), "Student Id Generation Completed!!\n\nTotal Stud Ids Generated : 2");
+  EXPECT_EQ(studid("P1"), "99999998");
+  EXPECT_EQ(studid("P2"), "99999999");
+  EXPECT_EQ(control(), "99999999");
+}
+
 TEST_F(StudentIdTest, DeletedOrUnnumberedAdmissionsAreNeverNumberedNorCounted) {
   numbered("P1", "R1", "BA", "C01");
   Admission a;

@@ -94,15 +94,18 @@ TEST_F(PortalLoginsTest, ChangePassRefusesWhatWouldNotChangeTheKeyAsTyped) {
       {"not a type-40 login", "clerk2", "Same", "newKey", "newKey",
        "Invalid User or Old Pass, the password is not changed!!", 24},
       {"empty new key", "clerk", "Same", "", "", "New Pass should be entered!!", 22},
+      {"new key of blanks only", "clerk", "Same", "   ", "   ", "New Pass should be entered!!", 22},
       {"confirm differs", "clerk", "Same", "newKey", "newkey", "New Pass and Confirm do not match!!", 23},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Dialogs::reset();
-    set(24, c.user);
-    set(21, c.oldKey);
-    set(22, c.newKey);
-    set(23, c.confirm);
+    // Typed as the operator types them, so the boxes' own key handling runs.
+    const std::pair<int, QString> typedBoxes[] = {{24, c.user}, {21, c.oldKey}, {22, c.newKey}, {23, c.confirm}};
+    for (const auto& [i, typed] : typedBoxes) {
+      set(i, "");
+      QTest::keyClicks(box(i), typed);
+    }
     click("cmdpass");
     EXPECT_EQ(lastIcon(), Icon::Warning);
     EXPECT_EQ(shown(), QStringList({c.message}));

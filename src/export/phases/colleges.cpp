@@ -129,6 +129,7 @@ void exportColleges(AppExportContext& ctx) {
     }
     logins.close();
     loginRows.finish();
+    ctx.showWebStep(QStringLiteral("s_sysdb"));
     shell::loadPipeFile(db, loginPath, QStringLiteral("s_sysdb"), kLoginColumns);
   }
 
@@ -146,12 +147,14 @@ void exportColleges(AppExportContext& ctx) {
         "where %1.fdegree = student.fdegree and %1.fregno = student.fregno "
         "and %1.fdegree in(%2) and %1.fregno between ? and ? "
         "and not (binary %1.fcollcode <=> binary student.fcollcode)");
+    ctx.showWebStep(QStringLiteral("candsum"));
     shell::runSql(db, refresh.arg(QStringLiteral("candsum"), inList, QString()), params);
 
     // The registration detail is reached through a key on its register
     // number: left to itself the server walks it by degree, each student
     // reading every registration of the degree, which on a university's
     // millions of registrations does not end in useful time.
+    ctx.showWebStep(QStringLiteral("canddet"));
     const QString key = registerNumberKey(db, QStringLiteral("canddet"), QStringLiteral("fexamno"));
     shell::runSql(db,
                   refresh.arg(QStringLiteral("canddet"), inList,

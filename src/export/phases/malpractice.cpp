@@ -1,7 +1,9 @@
 #include "export/phases/malpractice.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,25 @@ WithheldLists readWithheld(AppExportContext& ctx) {
   return lists;
 }
 
+// Sends rows of text values (a null text as NULL) into a work table of the
+// connection, a few hundred rows per statement.
+void insertRows(const QSqlDatabase& db, const QString& table, const std::vector<QStringList>& rows) {
+  for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
+    const size_t end = std::min(rows.size(), start + kRowsPerInsert);
+    QStringList tuples;
+    QVariantList params;
+    for (size_t i = start; i < end; ++i) {
+      QStringList marks;
+      for (const QString& v : rows[i]) {
+        marks << QStringLiteral("?");
+        params << (v.isNull() ? QVariant() : QVariant(v));
+      }
+      tuples << "(" + marks.join(QStringLiteral(", ")) + ")";
+    }
+    shell::runSql(db, "insert ignore into " + table + " values " + tuples.join(", "), params);
+  }
+}
+
 // The lists as two work tables of the connection: the withheld candidates
 // and the withheld (register number, exam letter) pairs. Matching on them
 // is exact: "R1" never stands for "R10".
@@ -58,28 +79,17 @@ void sendLists(const QSqlDatabase& db, const WithheldLists& lists) {
                                    " fexamno varchar(1) not null, primary key (fregno, fexamno))"
                                    " default charset=utf8mb4"));
 
-  std::vector<std::pair<QString, QString>> candidates;
+  std::vector<QStringList> candidates, pairs;
   QSet<QString> seen;
-  for (const auto& [reg, letter] : lists.pairs)
+  for (const auto& [reg, letter] : lists.pairs) {
+    pairs.push_back({reg, letter});
     if (!seen.contains(reg)) {
       seen.insert(reg);
-      candidates.emplace_back(reg, lists.malpractice.contains(reg) ? QStringLiteral("T") : QString());
+      candidates.push_back({reg, lists.malpractice.contains(reg) ? QStringLiteral("T") : QString()});
     }
-
-  auto insertAll = [&](const QString& table, const std::vector<std::pair<QString, QString>>& rows) {
-    for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-      const size_t end = std::min(rows.size(), start + kRowsPerInsert);
-      QStringList tuples;
-      QVariantList params;
-      for (size_t i = start; i < end; ++i) {
-        tuples << QStringLiteral("(?, ?)");
-        params << rows[i].first << (rows[i].second.isNull() ? QVariant() : QVariant(rows[i].second));
-      }
-      shell::runSql(db, "insert ignore into " + table + " values " + tuples.join(", "), params);
-    }
-  };
-  insertAll(QStringLiteral("tmpmpcand"), candidates);
-  insertAll(QStringLiteral("tmpmppair"), lists.pairs);
+  }
+  insertRows(db, QStringLiteral("tmpmpcand"), candidates);
+  insertRows(db, QStringLiteral("tmpmppair"), pairs);
 }
 
 // The present subjects of the withheld pairs are barred ("X") and the
@@ -100,6 +110,18 @@ void barWithheldSubjects(const QSqlDatabase& db) {
 void dropLists(const QSqlDatabase& db) {
   shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpcand"));
   shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmppair"));
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpbarred"));
+}
+
+// The subject rows of the withheld pairs that stand barred, by their key.
+std::vector<QStringList> barredRows(const QSqlDatabase& db) {
+  QSqlQuery q = shell::runSql(db, QStringLiteral("select d.fdegree, d.fexamno, d.fregno, d.fsubcode"
+                                                 " from canddet d, tmpmppair p where p.fregno = d.fregno"
+                                                 " and p.fexamno = d.fexamno and d.fpresent = 'X'"));
+  std::vector<QStringList> rows;
+  while (q.next())
+    rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+  return rows;
 }
 
 void writeFlags(const QSqlDatabase& db, bool anyMalpractice) {
@@ -118,7 +140,6 @@ void writeFlags(const QSqlDatabase& db, bool anyMalpractice) {
   if (anyMalpractice)
     shell::runSql(db, QStringLiteral("update student set fmp = 'T'"
                                      " where fregno in (select fregno from tmpmpcand where fmp = 'T')"));
-  dropLists(db);
 }
 
 }  // namespace
@@ -128,20 +149,36 @@ void exportMalpractice(AppExportContext& ctx) {
   ctx.openFolder();
   const WithheldLists lists = readWithheld(ctx);
   if (lists.pairs.empty()) return;  // nobody withheld in the ranges: the web is not touched
+  ctx.showWebStep(QStringLiteral("canddet"));
   const QSqlDatabase db = ctx.web();
   sendLists(db, lists);
   writeFlags(db, !lists.malpractice.isEmpty());
+  ctx.barredSubjects = barredRows(db);
+  dropLists(db);
   ctx.withheldPairs = lists.pairs;
   ctx.withheldMalpractice = QStringList(lists.malpractice.begin(), lists.malpractice.end());
 }
 
 void reapplyMalpracticeBars(AppExportContext& ctx) {
   if (ctx.withheldPairs.empty()) return;
+  ctx.showWebStep(QStringLiteral("canddet"));
   WithheldLists lists;
   lists.pairs = ctx.withheldPairs;
   for (const QString& reg : ctx.withheldMalpractice) lists.malpractice.insert(reg);
   const QSqlDatabase db = ctx.web();
   sendLists(db, lists);
+  // The rows the malpractice phase barred come back from the detail reload
+  // without their bar (neither active nor barred): they are barred again
+  // whatever they read now.
+  shell::runSql(db, QStringLiteral("drop temporary table if exists tmpmpbarred"));
+  shell::runSql(db, QStringLiteral("create temporary table tmpmpbarred (fdegree varchar(64) not null,"
+                                   " fexamno varchar(1) not null, fregno varchar(64) not null,"
+                                   " fsubcode varchar(64) not null,"
+                                   " primary key (fregno, fexamno, fdegree, fsubcode)) default charset=utf8mb4"));
+  insertRows(db, QStringLiteral("tmpmpbarred"), ctx.barredSubjects);
+  shell::runSql(db, QStringLiteral("update canddet d, tmpmpbarred b set d.fpresent = 'X'"
+                                   " where d.fdegree = b.fdegree and d.fexamno = b.fexamno"
+                                   " and d.fregno = b.fregno and d.fsubcode = b.fsubcode"));
   barWithheldSubjects(db);
   dropLists(db);
 }

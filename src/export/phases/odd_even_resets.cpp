@@ -75,6 +75,7 @@ void oddEvenResets(AppExportContext& ctx) {
   // The resets are held to the run's degrees.
   const QStringList codes = requireDegreeList(ctx, QStringLiteral("the odd / even resets"));
   const RangeTail tail = rangeTail(ctx.in, codes);
+  ctx.showWebStep(QStringLiteral("candsum"));
   if (general) generalReset(ctx, tail);
   if (semester) semesterReset(ctx, tail);
 }

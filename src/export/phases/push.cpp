@@ -5,6 +5,7 @@
 namespace zemra::exporting {
 
 void pushToStudentPortal(AppExportContext& ctx) {
+  ctx.showWebStep(QStringLiteral("pushstud"));
   // The common table takes the twelve values by position (its column order is
   // fixed in db/comexam); "insert ignore" leaves a known student's row as it is.
   shell::runSql(ctx.web(),
