@@ -106,8 +106,6 @@ void runClashCheck() {
   const QString exam = typed.mid(comma + 1, 10);
   shell::MainWindow* main = shell::MainWindow::instance();
   try {
-    if (!shell::mainConnection().isOpen())
-      throw shell::SqlFailure(QSqlError(QStringLiteral("The connection is not open"), {}, QSqlError::ConnectionError));
     const int papers = buildClashGroups(degree, exam, [main](const QString& text) {
       if (main) main->setPanelText(1, text);
     });

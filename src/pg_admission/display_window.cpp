@@ -29,8 +29,9 @@ namespace {
 
 using dialogs::Dialogs;
 
-// Screen positions are kept in twips as the layout gives them.
-int px(int twips) { return twips / 15; }
+// The frame that holds every control, in twips.
+constexpr int kFrameWidth = 20295;
+constexpr int kFrameHeight = 10485;
 
 const char* kWelcome = "Welcome to PG Admissions 2021-22";
 constexpr int kPageRows = 16;
@@ -39,13 +40,6 @@ constexpr int kPageRows = 16;
 struct CycleError {
   QString text;
 };
-
-QLabel* makeLabel(QWidget* parent, const QString& name, int left, int top, int width, int height) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setGeometry(px(left), px(top), px(width), px(height));
-  return l;
-}
 
 void setCell(QTableWidget* grid, int row, int column, const QString& text,
              Qt::Alignment align = Qt::AlignCenter, bool bold = false) {
@@ -59,10 +53,46 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text,
   grid->setItem(row, column, item);
 }
 
-QTableWidget* makeGrid(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+QSqlQuery run(const QString& sql, const QVariantList& params = {}) {
+  return shell::runSql(shell::mainConnection(), sql, params);
+}
+
+}  // namespace
+
+int DisplayWindow::px(int twips) const { return static_cast<int>(twips * scale_ / 15.0); }
+
+void DisplayWindow::applyGeometry(const Placed& p) const {
+  p.control->setGeometry(px(p.twips.x()), px(p.twips.y()), px(p.twips.width()), px(p.twips.height()));
+}
+
+void DisplayWindow::applyFont(QWidget* control, const QFont& font) const {
+  QFont f = font;
+  f.setPointSizeF(font.pointSizeF() * scale_);
+  control->setFont(f);
+}
+
+void DisplayWindow::place(QWidget* control, int left, int top, int width, int height) {
+  placed_.push_back({control, QRect(left, top, width, height)});
+  applyGeometry(placed_.back());
+}
+
+void DisplayWindow::setScaledFont(QWidget* control, const QFont& font) {
+  fonts_.emplace_back(control, font);
+  applyFont(control, font);
+}
+
+QLabel* DisplayWindow::makeLabel(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  place(l, left, top, width, height);
+  return l;
+}
+
+QTableWidget* DisplayWindow::makeGrid(QWidget* parent, const QString& name, int left, int top, int width,
+                                      int height) {
   auto* g = new QTableWidget(parent);
   g->setObjectName(name);
-  g->setGeometry(px(left), px(top), px(width), px(height));
+  place(g, left, top, width, height);
   g->horizontalHeader()->hide();
   g->verticalHeader()->hide();
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,11 +100,21 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name, int left, int top, 
   return g;
 }
 
-QSqlQuery run(const QString& sql, const QVariantList& params = {}) {
-  return shell::runSql(shell::mainConnection(), sql, params);
+void DisplayWindow::applyScale(double scale) {
+  if (qFuzzyCompare(scale, scale_)) return;
+  scale_ = scale;
+  for (const Placed& p : placed_) applyGeometry(p);
+  for (const auto& [control, font] : fonts_) applyFont(control, font);
+  // Seventeen rows (a heading and a page of sixteen) fill a grid's height.
+  for (QTableWidget* grid : {msf_, msf1_}) {
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(px(480));
+  }
+  ticker_->adjustSize();
+  // The grids' columns follow at their next filling; the rank list's one
+  // column now.
+  if (msf1_->columnCount() > 0) msf1_->setColumnWidth(0, px(3000));
 }
-
-}  // namespace
 
 DisplayWindow::DisplayWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("frmdisplay1");
@@ -83,22 +123,22 @@ DisplayWindow::DisplayWindow(QWidget* parent) : QWidget(parent) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
   setPalette(pal);
-  setFont(QFont("Calibri", 14, QFont::Bold));
+  setScaledFont(this, QFont("Calibri", 14, QFont::Bold));
 
   frame_ = new QFrame(this);
   frame_->setObjectName("Frame(0)");
   frame_->setFrameShape(QFrame::NoFrame);
-  frame_->setGeometry(0, 0, px(20295), px(10485));
+  place(frame_, 0, 0, kFrameWidth, kFrameHeight);
 
   header_ = makeLabel(frame_, "lblheader", 30, 30, 17000, 405);
   header_->setFrameShape(QFrame::Box);
   header_->setAlignment(Qt::AlignCenter);
-  header_->setFont(QFont("Calibri", 17, QFont::Bold));
+  setScaledFont(header_, QFont("Calibri", 17, QFont::Bold));
 
   header1_ = makeLabel(frame_, "lblheader1", 17040, 30, 3000, 405);
   header1_->setFrameShape(QFrame::Box);
   header1_->setAlignment(Qt::AlignCenter);
-  header1_->setFont(QFont("Calibri", 18, QFont::Bold));
+  setScaledFont(header1_, QFont("Calibri", 18, QFont::Bold));
   header1_->setText("Next");
   header1_->setStyleSheet("color: white; background-color: palette(highlight);");
 
@@ -130,18 +170,18 @@ DisplayWindow::DisplayWindow(QWidget* parent) : QWidget(parent) {
       f.setUnderline(true);
       t->setAlignment(Qt::AlignCenter);
     }
-    t->setFont(f);
+    setScaledFont(t, f);
     txt_[b.index] = t;
   }
 
   strip_ = new QWidget(frame_);
   strip_->setObjectName("Picture1");
-  strip_->setGeometry(px(1770), px(9990), px(16515), px(465));
+  place(strip_, 1770, 9990, 16515, 465);
   ticker_ = makeLabel(strip_, "Label1", 30, 90, 0, 0);
   QPalette tp = ticker_->palette();
   tp.setColor(QPalette::WindowText, Qt::white);
   ticker_->setPalette(tp);
-  ticker_->setFont(QFont("Arial", 12, QFont::Bold));
+  setScaledFont(ticker_, QFont("Arial", 12, QFont::Bold));
   ticker_->setText(".");
   ticker_->adjustSize();
 
@@ -171,6 +211,10 @@ DisplayWindow::DisplayWindow(QWidget* parent) : QWidget(parent) {
 
 void DisplayWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  // On a screen smaller than the frame the whole layout, fonts included, is
+  // drawn smaller, so that no column or the rank list lies past its edge.
+  const double fit = std::min(width() / (kFrameWidth / 15.0), height() / (kFrameHeight / 15.0));
+  applyScale(std::min(1.0, fit));
   // The frame holding every control stays centred across the screen.
   frame_->move(std::max(0, (width() - frame_->width()) / 2), frame_->y());
 }
@@ -180,6 +224,7 @@ void DisplayWindow::closeEvent(QCloseEvent* e) {
   // question.
   timer1_->stop();
   timer2_->stop();
+  cycleDue_ = false;
   e->accept();
   Dialogs::endProgram();
 }
@@ -204,6 +249,13 @@ void DisplayWindow::pageWait(int seconds) {
 
 void DisplayWindow::onTimer1() {
   timer1_->stop();
+  // A cycle begun inside a refresh's rank-list wait would have its own
+  // refreshes skipped as nested ones, and the panel would keep the course of
+  // that refresh: it begins when the refresh is over.
+  if (refreshing_) {
+    cycleDue_ = true;
+    return;
+  }
   Display_Seats();
   timer1_->start();
 }
@@ -400,6 +452,10 @@ void DisplayWindow::onTimer2() {
     reportRefreshError(f.description() + " " + f.number());
   }
   refreshing_ = false;
+  if (cycleDue_) {
+    cycleDue_ = false;
+    onTimer1();
+  }
 }
 
 void DisplayWindow::Show_Next_Ranks() {

@@ -9,9 +9,12 @@
 // The mode ("" for the general categories, "OU" for the other-university
 // ones) is the window's "tag" property, set by the main window's menu and
 // read anew for every course.
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -46,6 +49,22 @@ class DisplayWindow : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // Screen pixels of a length in twips at the layout's present scale.
+  int px(int twips) const;
+  // Places a control at its position in twips; it keeps it at every scale.
+  void place(QWidget* control, int left, int top, int width, int height);
+  // Gives a control its font; it is scaled with the layout.
+  void setScaledFont(QWidget* control, const QFont& font);
+  QLabel* makeLabel(QWidget* parent, const QString& name, int left, int top, int width, int height);
+  QTableWidget* makeGrid(QWidget* parent, const QString& name, int left, int top, int width, int height);
+  // The layout at a scale that fits the window (never above its own size).
+  void applyScale(double scale);
+  struct Placed {
+    QWidget* control;
+    QRect twips;
+  };
+  void applyGeometry(const Placed& p) const;
+  void applyFont(QWidget* control, const QFont& font) const;
   QString modeFilter() const;
   void rebuildPage(const QStringList& categories, int colleges);
   void mergeFirstColumns();
@@ -70,9 +89,16 @@ class DisplayWindow : public QWidget {
   QTimer* timer2_ = nullptr;
   QTimer* timer3_ = nullptr;
 
+  std::vector<Placed> placed_;
+  std::vector<std::pair<QWidget*, QFont>> fonts_;
+  double scale_ = 1.0;
+
   QString currentDegree_;
   std::function<void()> delayHook_;
   bool refreshing_ = false;
+  // A cycle that fell due while a refresh waited: it begins when that refresh
+  // is over.
+  bool cycleDue_ = false;
   QString lastRefreshError_;
 };
 

@@ -89,7 +89,6 @@ void QpIndentWindow::showEvent(QShowEvent* e) {
 void QpIndentWindow::checkControlRow() {
   // Only a missing control row is reported; what it holds is not needed here.
   QSqlDatabase db = shell::mainConnection();
-  if (!db.isOpen()) return;
   try {
     QSqlQuery q = shell::runSql(db, " select fstudid from control");
     if (!q.next()) Dialogs::message("No Control Data!!", {}, Icon::Warning);

@@ -86,9 +86,8 @@ void RangeNumberingWindow::showEvent(QShowEvent* e) {
 }
 
 void RangeNumberingWindow::load() {
-  // Read on the connection as the last operation left it; a closed one is
-  // opened again first. The column comes from the two fixed counters.
-  if (!shell::mainConnection().isOpen() && !shell::openConnection()) return;
+  // Read on the connection as the last operation left it. The column comes
+  // from the two fixed counters.
   try {
     QSqlQuery q = shell::runSql(shell::mainConnection(), " select ifnull(" + counterColumn_ + ",0) as " +
                                                              counterColumn_ + " from control");

@@ -93,8 +93,7 @@ void UpdateMainWindow::showEvent(QShowEvent* e) {
 
 void UpdateMainWindow::load() {
   // Only tells the operator when the institution has no control row. Read on
-  // the connection as the last operation left it; a closed one is opened again.
-  if (!shell::mainConnection().isOpen() && !shell::openConnection()) return;
+  // the connection as the last operation left it.
   try {
     QSqlQuery q = shell::runSql(shell::mainConnection(), " select fstudid from control");
     if (!q.next()) Dialogs::message("No Control Data!!", {}, Icon::Warning);

@@ -1,5 +1,6 @@
 #include "shell/connection.h"
 
+#include <QDir>
 #include <QSqlError>
 
 #include "platform/dialogs/dialogs.h"
@@ -10,6 +11,18 @@
 
 namespace zemra::shell {
 namespace {
+
+// What the next statement on the shared connection needs first.
+enum class Renewal {
+  None,
+  Afresh,  // an operation closed it at its end: open it on the institution database
+  Again,   // a stopped or timed-out wait left it dead: open it as it was
+};
+Renewal due = Renewal::None;
+
+void closeShared() {
+  if (QSqlDatabase::contains(kMainConnectionName)) QSqlDatabase::database(kMainConnectionName, false).close();
+}
 
 QSqlDatabase configure(const ConnectionTarget& t) {
   const InstallSettings& inst = session().install;
@@ -36,6 +49,26 @@ QSqlDatabase configure(const ConnectionTarget& t) {
   return db;
 }
 
+// Opens a configured connection under the program's rules: client-side loads
+// from the staging folder only, every wait for the server watched.
+bool openConfigured(QSqlDatabase db) {
+  if (!db.open()) return false;
+  restrictLocalLoadsToStaging(db);
+  server_wait::attach(db);
+  return true;
+}
+
+// Opens the shared connection on a target the settings name; false (nothing
+// connected, the connection closed) when they do not or the open fails.
+bool openTarget(const ConnectionTarget& t, QString* problem) {
+  *problem = connectionSettingsProblem(t);
+  if (!problem->isEmpty()) {
+    closeShared();
+    return false;
+  }
+  return openConfigured(configure(t));
+}
+
 }  // namespace
 
 ConnectionTarget connectionTarget() {
@@ -54,27 +87,43 @@ ConnectionTarget connectionTarget() {
   return t;
 }
 
+QString connectionSettingsProblem(const ConnectionTarget& t) {
+  const Session& s = session();
+  const QString file = QDir::toNativeSeparators(s.programPath(InstallSettings::kFileName));
+  if (s.install.port() == 0)
+    return QStringLiteral("The installation settings file %1 gives [Servers] Port=%2, which is not a port number "
+                          "(1 to 65535).")
+        .arg(file, s.install.portSetting());
+  if (t.host.trimmed().isEmpty()) {
+    const QString key = s.profile.dbServerKey.isEmpty() ? QStringLiteral("Hosted, Fixed") : s.profile.dbServerKey;
+    return QStringLiteral("The installation settings file %1 names no database server for institution %2 "
+                          "([Servers] %3 is empty).")
+        .arg(file, s.profile.instCode, key);
+  }
+  return {};
+}
+
 bool openConnection() {
-  QSqlDatabase db = configure(connectionTarget());
-  if (!db.open()) {
+  due = Renewal::None;
+  QString problem;
+  if (!openTarget(connectionTarget(), &problem)) {
+    if (!problem.isEmpty()) dialogs::Dialogs::message(problem, {}, dialogs::Icon::Critical);
     dialogs::Dialogs::message(QStringLiteral("Error in connecting to database!!"), {},
                               dialogs::Icon::Critical);
     dialogs::Dialogs::endProgram(1);
     return false;
   }
-  restrictLocalLoadsToStaging(db);
-  server_wait::attach(db);
   return true;
 }
 
 void openConnectionTo(const QString& databaseName) {
+  // A failed open stays closed: the work meant for this database must not
+  // reach the institution's own.
+  due = Renewal::None;
   ConnectionTarget t = connectionTarget();
   t.database = databaseName;
-  QSqlDatabase db = configure(t);
-  if (db.open()) {
-    restrictLocalLoadsToStaging(db);
-    server_wait::attach(db);
-  }
+  QString problem;
+  openTarget(t, &problem);
 }
 
 QSqlDatabase mainConnection() {
@@ -84,8 +133,30 @@ QSqlDatabase mainConnection() {
 }
 
 void closeConnection() {
-  if (QSqlDatabase::contains(kMainConnectionName))
-    QSqlDatabase::database(kMainConnectionName, false).close();
+  if (!QSqlDatabase::contains(kMainConnectionName)) return;
+  if (QSqlDatabase::database(kMainConnectionName, false).isOpen()) due = Renewal::Afresh;
+  closeShared();
+}
+
+void renewWhenSpent(const QSqlDatabase& db) {
+  if (db.connectionName() != QLatin1String(kMainConnectionName)) return;
+  if (db.isOpen()) {
+    if (!server_wait::connectionLost()) {
+      due = Renewal::None;
+      return;
+    }
+    if (due == Renewal::None) due = Renewal::Again;
+  }
+  if (due == Renewal::Again) {
+    // The same connection again: a run that goes on after a failed statement
+    // stays on the database it works on.
+    QSqlDatabase same = db;
+    same.close();
+    if (openConfigured(same)) due = Renewal::None;
+  } else if (due == Renewal::Afresh) {
+    QString problem;
+    if (openTarget(connectionTarget(), &problem)) due = Renewal::None;
+  }
 }
 
 }  // namespace zemra::shell

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zemra::shell {
 
@@ -41,6 +42,15 @@ InstallSettings InstallSettings::load(const QString& path) {
 QString InstallSettings::value(const QString& section, const QString& key,
                                const QString& defaultValue) const {
   return text_.value(section, key, defaultValue);
+}
+
+int InstallSettings::port() const {
+  const QString text = portSetting();
+  if (text.isEmpty()) return 3306;
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+  if (!digits.match(text).hasMatch()) return 0;
+  const int n = text.toInt();
+  return n >= 1 && n <= 65535 ? n : 0;
 }
 
 std::optional<InstitutionRow> InstallSettings::findInstitution(const QString& code,

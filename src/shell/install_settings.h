@@ -44,7 +44,10 @@ class InstallSettings {
 
   QString hostedServer() const { return value("Servers", "Hosted"); }
   QString fixedServer() const { return value("Servers", "Fixed"); }
-  int port() const { return value("Servers", "Port", "3306").toInt(); }
+  // The database servers' port: [Servers] Port, 3306 when missing or empty,
+  // 0 when the value is not a port number (1 to 65535).
+  int port() const;
+  QString portSetting() const { return value("Servers", "Port"); }
   QString socket() const { return value("Servers", "Socket"); }
   QString fixedUser() const { return value("Accounts", "FixedUser"); }
   QString fixedPassword() const { return value("Accounts", "FixedPassword"); }

@@ -148,10 +148,7 @@ MainWindow* MainWindow::showMain() {
     g_main->setAttribute(Qt::WA_DeleteOnClose);
   }
   g_main->setPanelText(1, session().user.userName);
-  // Without a window manager (a bare X server) maximising alone does not fill
-  // the screen.
-  g_main->setGeometry(g_main->screen()->availableGeometry());
-  g_main->showMaximized();
+  showFillingScreen(g_main);
   return g_main;
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/connection.h"
 #include "shell/run_query_databases.h"
+#include "shell/server_wait.h"
 #include "shell/session.h"
 
 namespace zemra::shell {
@@ -25,7 +26,9 @@ void useDatabase(const QSqlDatabase& db, const QString& name) {
 }
 
 void restore(const QSqlDatabase& db, const QString& home) {
-  if (home.isEmpty()) return;
+  // A connection that a stopped or timed-out wait left dead is opened again
+  // on the institution's database at its next use.
+  if (home.isEmpty() || server_wait::connectionLost()) return;
   try {
     useDatabase(db, home);
   } catch (const SqlFailure&) {
@@ -54,6 +57,8 @@ std::optional<int> QueryRunner::run(const QSqlDatabase& db, const QString& state
       try {
         runSql(db, statement);
       } catch (const SqlFailure& f) {
+        // The operator's Stop, or a server that stopped answering, ends the run.
+        if (!server_wait::failureMessage().isEmpty()) throw;
         if (events.failed) events.failed(name, f);
       }
     }

@@ -72,10 +72,6 @@ void RunQueryWindow::process() {
     return;
   }
 
-  // An operation before this one (an export) may have closed the shared
-  // connection: it is opened afresh, as the other tools do.
-  if (!mainConnection().isOpen() && !openConnection()) return;
-
   running_ = true;
   std::optional<int> sent;
   std::optional<SqlFailure> stopped;

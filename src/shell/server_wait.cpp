@@ -29,6 +29,7 @@ struct State {
   bool waiting = false;  // a wait is running (a nested one only polls)
   bool stopRequested = false;
   End end = End::None;
+  bool lost = false;  // a stopped or timed-out wait left the connection dead
   int limitSeconds = 0;
   QWidget* window = nullptr;
   QLabel* label = nullptr;
@@ -90,15 +91,19 @@ int waitForServer(my_socket socket, my_bool isRead, int timeoutMs) {
     const qint64 waited = clock.elapsed();
     if (waited >= boundMs) {
       s.end = End::TimedOut;
+      s.lost = true;
       errno = ETIMEDOUT;
       rc = 0;
       break;
     }
     if (outer && waited >= kShowAfterMs) {
       showWindow(s, waited);
-      QCoreApplication::processEvents(QEventLoop::AllEvents, kSliceMs);
+      // The waiting window and the rest of the screen stay alive; timers
+      // wait, so that no other window sends a statement on this connection.
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers, kSliceMs);
       if (s.stopRequested) {
         s.end = End::Stopped;
+        s.lost = true;
         errno = EINTR;
         rc = -1;
         break;
@@ -117,6 +122,7 @@ int waitForServer(my_socket socket, my_bool isRead, int timeoutMs) {
 bool attach(const QSqlDatabase& db) {
   State& s = state();
   s.limitSeconds = statementTimeoutSeconds(session().install);
+  s.lost = false;
   if (!db.driver()) return false;
   const QVariant handle = db.driver()->handle();
   const QByteArray type = handle.metaType().name();
@@ -141,5 +147,7 @@ QString failureMessage() {
 }
 
 void clear() { state().end = End::None; }
+
+bool connectionLost() { return state().lost; }
 
 }  // namespace zemra::shell::server_wait

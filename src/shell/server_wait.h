@@ -7,6 +7,9 @@
 //     stops the run;
 //   - a wait longer than the installation's StatementTimeoutSeconds ends the
 //     statement;
+//   - while it waits, no timer of any window runs (their statements would go
+//     out on the same connection in the middle of this one): the timers fall
+//     due again once the statement is over;
 // either way the statement fails, and runSql reports it with a message that
 // says what happened instead of the client library's "Lost connection".
 #include <QSqlDatabase>
@@ -22,6 +25,9 @@ bool attach(const QSqlDatabase& db);
 // clear(): the operator's message, or empty when no wait failed.
 QString failureMessage();
 void clear();
+// Whether a wait that was stopped or ran out has left the watched connection
+// dead since it was attached (it still counts as open).
+bool connectionLost();
 
 // Object name of the waiting window and of its stop button (tests).
 inline constexpr const char* kWindowName = "ServerWait";

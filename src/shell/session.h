@@ -23,6 +23,8 @@ struct InstitutionProfile {
   QString dbPassword;
   QString instPassword2;
   QString dbServer;
+  // The installation settings key that names dbServer ("Hosted" or "Fixed").
+  QString dbServerKey;
 };
 
 struct SignedInUser {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,6 +22,24 @@
 namespace zemra::shell {
 
 using dialogs::Dialogs;
+
+namespace {
+
+// The settings file holds the administrator's password, only scrambled: it is
+// its owner's alone before any value reaches it (a new file is made so, an
+// older one every user could read is closed first; each write keeps the mode).
+// False when that cannot be done; *made tells whether the file was made here.
+bool ownerOnly(const QString& path, bool* made) {
+  const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  *made = false;
+  if (QFile::exists(path)) return QFile::setPermissions(path, mode);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode)) return false;
+  *made = true;
+  return true;
+}
+
+}  // namespace
 
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("DbPathaccess");
@@ -153,12 +172,16 @@ void SettingsDialog::onOk() {
   const auto scrambled = encoding::scramble(password_->text());
   if (!scrambled) return fail("The password has characters that cannot be stored", password_);
 
-  bool written = ini::writeValue(p.iniPath, "APATH", "DBASEPATH", p.dbType);
+  bool made = false;
+  bool written = ownerOnly(p.iniPath, &made);
+  written = written && ini::writeValue(p.iniPath, "APATH", "DBASEPATH", p.dbType);
   written = written && ini::writeValue(p.iniPath, "APATH", "SERVERNAME", p.serverSetting);
   if (p.dbType == "SQLSRVR" && server_->isVisible())
     written = written && ini::writeValue(p.iniPath, "APATH", "PASSWORD", *scrambled);
   if (!written) {
-    // Asking for a restart would be a lie when nothing reached the file.
+    // Asking for a restart would be a lie when nothing reached the file; an
+    // empty file made here would pass for one without a database type.
+    if (made) QFile::remove(p.iniPath);
     Dialogs::message("The settings could not be written to " + p.iniPath, "Error",
                      dialogs::Icon::Warning);
     finish(1);

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "shell/connection.h"
 #include "shell/server_wait.h"
 
 namespace zemra::shell {
 
 QSqlQuery runSql(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
+  renewWhenSpent(db);
   server_wait::clear();
+  if (!db.isOpen()) {
+    // Said in words: the driver's own answer for a closed connection is empty.
+    const QSqlError why = db.lastError();
+    if (why.isValid() && !errorDescription(why).isEmpty()) throw SqlFailure(why, sql);
+    throw SqlFailure(QSqlError(QStringLiteral("The connection to the web database is not open."), {},
+                               QSqlError::ConnectionError),
+                     sql);
+  }
   QSqlQuery q(db);
   q.setForwardOnly(true);
   bool ok;

@@ -21,6 +21,7 @@ void resolveInstitution(InstitutionProfile& p, const InstallSettings& install) {
   p.instCode = p.serverSetting.left(3);
   p.instVariant = p.serverSetting.size() > 3 ? p.serverSetting.right(1) : QString();
   p.dbServer = install.fixedServer();
+  p.dbServerKey = QStringLiteral("Fixed");
   if (auto row = install.findInstitution(p.instCode, p.instVariant)) {
     if (row->full) {
       p.dbUser = row->user;
@@ -37,6 +38,7 @@ void resolveInstitution(InstitutionProfile& p, const InstallSettings& install) {
   p.dbPassword = install.fixedPassword();
   if (p.instCode != install.fixedServerCode()) {
     p.dbServer = install.hostedServer();
+    p.dbServerKey = QStringLiteral("Hosted");
     p.dbUser = install.hostedUser();
     p.dbPassword = install.hostedPassword();
   }

@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include "shell/connection.h"
 #include "shell/sql_error.h"
 
 namespace zemra::shell {
@@ -19,6 +20,7 @@ QSqlError failureOf(const QSqlDatabase& db, const char* what) {
 }  // namespace
 
 Transaction::Transaction(const QSqlDatabase& db) : db_(db) {
+  renewWhenSpent(db_);
   if (!db_.transaction()) throw SqlFailure(failureOf(db_, "start"));
   open_ = true;
 }

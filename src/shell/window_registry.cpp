@@ -122,7 +122,7 @@ QWidget* WindowRegistry::show(const QString& name) {
       if (mdi_) mdi_->setActiveSubWindow(sub);
     } else {
       if (!w->isVisible() && kindOf(name) == WindowKind::TopLevel) {
-        w->showMaximized();
+        showFillingScreen(w);
       } else {
         w->show();
       }
@@ -138,6 +138,7 @@ QWidget* WindowRegistry::show(const QString& name) {
         QMdiSubWindow* sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
+        fitInMain(w);
         centreInMain(w);
         mdi_->setActiveSubWindow(sub);
       } else {
@@ -154,7 +155,7 @@ QWidget* WindowRegistry::show(const QString& name) {
       w->show();
       break;
     case WindowKind::TopLevel:
-      w->showMaximized();
+      showFillingScreen(w);
       break;
   }
   return w;
@@ -192,6 +193,30 @@ void centreInMain(QWidget* window) {
 }  // namespace zemra::shell
 
 namespace zemra::shell {
+
+void showFillingScreen(QWidget* window) {
+  window->setGeometry(window->screen()->availableGeometry());
+  window->showMaximized();
+}
+
+void fitInMain(QWidget* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  QMdiArea* area = WindowRegistry::instance().mdiArea();
+  if (!sub || !area) return;
+  const QSize room = area->viewport()->size();
+  const QSize frame = sub->size() - window->size();  // the sub-window's title and borders
+  const QSize fits = (room - frame).boundedTo(window->size());
+  if (fits == window->size()) return;
+  // The layout gives way down to the smallest size its controls need; a
+  // window of a fixed size keeps a fixed border at the size that fits.
+  const QSize size = fits.expandedTo(window->minimumSizeHint());
+  if (window->minimumSize() == window->maximumSize()) {
+    window->setFixedSize(size);
+  } else {
+    window->resize(size);
+  }
+  sub->resize(size + frame);
+}
 
 void centreOnScreen(QWidget* window) {
   window->adjustSize();

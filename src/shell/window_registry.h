@@ -57,6 +57,13 @@ class WindowRegistry {
 
 // Centres a child window in the main window's inner area.
 void centreInMain(QWidget* window);
+// Shows a window filling the screen it opens on: maximised, and placed over
+// the screen's free area too, since without a window manager maximising alone
+// leaves it where and as large as it was.
+void showFillingScreen(QWidget* window);
+// Makes a child window no larger than the main window's inner area: its
+// layout gives room down to the smallest size its controls need.
+void fitInMain(QWidget* window);
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget* window);
 

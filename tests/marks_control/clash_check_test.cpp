@@ -120,13 +120,12 @@ TEST_F(ClashCheckTest, MoreThanNinetyNineGroupsTakeThreeDigitLabelsInTextOrder) 
   EXPECT_EQ(labels, QStringList({"DATE01", "DATE10", "DATE100", "DATE101", "DATE11"}));
 }
 
-TEST_F(ClashCheckTest, AClosedConnectionOrAFailingStatementShowsTheError) {
+TEST_F(ClashCheckTest, AClosedConnectionIsOpenedAgainAndAFailingStatementShowsTheError) {
+  // An operation before it closed the shared connection at its end.
   shell::closeConnection();
   run(QString("BA1,A"));
-  ASSERT_EQ(messages().size(), 1);
-  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
-  EXPECT_NE(messages()[0], "Completed!!");
-  shell::openConnection();
+  EXPECT_EQ(messages(), QStringList{"Completed!!"});
+  EXPECT_TRUE(shell::mainConnection().isOpen());
   Dialogs::reset();
   db_->exec("drop table canddet");
   run(QString("BA1,A"));

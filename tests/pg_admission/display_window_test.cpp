@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -387,6 +388,43 @@ TEST_F(DisplayPanelTest, RefreshDueDuringTheRankWaitIsSkipped) {
   EXPECT_EQ(nested, 2);
 }
 
+// From the second cycle on a cycle falls due while a timer refresh waits on
+// its rank list: the panel must still follow the course on screen.
+TEST_F(DisplayPanelTest, EveryCycleShowsThePanelOfTheCourseOnScreen) {
+  settings("m", 1);
+  seats("MSC", "C01", "GM", 1);
+  candidate("A20", 4, "SC");
+  course("MCOM");
+  seats("MCOM", "C01", "GM", 1);
+  insert("entcandlist", {{"fdegree", "MCOM"}, {"fappno", "M01"}, {"fname", "Name M01"}, {"frank", 1},
+                         {"fcategory", "GM"}});
+  display().Display_Seats();  // cycle 1: MCOM, then MSC stays on screen
+  ASSERT_EQ(display().currentDegree(), "MSC");
+  struct Seen {
+    QString header, next;
+  };
+  std::vector<Seen> seen;
+  bool cycleFellDue = false;
+  display().setDelayHook([&] {
+    seen.push_back({text("lblheader"), text("txtallot(5)")});
+    if (!cycleFellDue) {
+      cycleFellDue = true;
+      display().onTimer1();  // the cycle timer falls due inside the refresh's wait
+    }
+  });
+  display().onTimer2();  // a timer refresh of MSC's panel
+  int mcomWaits = 0;
+  for (const Seen& s : seen) {
+    if (s.header != "Course : MCOM - Course MCOM") continue;
+    ++mcomWaits;
+    EXPECT_EQ(s.next, "Rank : 1     App. No. : M01");
+  }
+  EXPECT_GT(mcomWaits, 0);
+  EXPECT_EQ(text("lblheader"), "Course : MSC - Course MSC");
+  EXPECT_EQ(text("txtallot(5)"), "Rank : 4     App. No. : A20");
+  EXPECT_TRUE(Dialogs::shown().empty());
+}
+
 TEST_F(DisplayTest, FailuresAreReportedAndTheNextCycleTriesAgain) {
   settings("m", 1);
   courseWithColleges("MSC", 1);
@@ -435,6 +473,37 @@ TEST_F(DisplayTest, TickerRunsLeftAndComesBackAtTheRightEdge) {
     if (label->x() > before) break;
   }
   EXPECT_EQ(label->x(), strip->width());
+}
+
+// The display fills the screen it opens on, and on a screen smaller than its
+// layout every control, the grid's columns and the rank list included, lies
+// on the screen.
+TEST_F(DisplayTest, DisplayFillsTheScreenAndEveryControlLiesOnIt) {
+  pg_admission::registerWindows();
+  shell::MainWindow::showMain();
+  settings("m", -1);
+  courseWithColleges("MSC", 2);
+  shell::MainWindow::instance()->runCommand("N68");
+  auto* d = dynamic_cast<DisplayWindow*>(shell::WindowRegistry::instance().window("frmdisplay1"));
+  ASSERT_NE(d, nullptr);
+  for (auto* t : d->findChildren<QTimer*>()) t->stop();
+  const QRect screen = d->screen()->availableGeometry();
+  ASSERT_LT(screen.width(), 20295 / 15) << "the offscreen screen is meant to be smaller than the layout";
+  EXPECT_EQ(d->size(), screen.size());
+  d->Display_Seats();
+  for (const char* name : {"lblheader", "lblheader1", "MSF", "MSF1", "imgstph", "imgstphnext", "txtallot(0)",
+                           "txtallot(4)", "Picture1"}) {
+    SCOPED_TRACE(name);
+    auto* w = d->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr);
+    const QRect on(w->mapTo(d, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(d->rect().contains(on)) << on.x() << "," << on.y() << " " << on.width() << "x" << on.height();
+  }
+  auto* grid = d->findChild<QTableWidget*>("MSF");
+  int columns = 0;
+  for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+  EXPECT_LE(columns, grid->width());
+  EXPECT_TRUE(Dialogs::shown().empty());
 }
 
 TEST_F(DisplayTest, MenuOpensTheDisplayInItsModeAndClosingEndsTheProgram) {

@@ -4,18 +4,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "platform/ini/profile_file.h"
 #include "shell/connection.h"
+#include "platform/dialogs/dialogs.h"
 #include "shell/install_checks.h"
+#include "shell/run_query_window.h"
 #include "shell/server_wait.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "support/gui_poller.h"
 #include "support/mariadb_fixture.h"
 #include "support/other_server.h"
 
@@ -23,11 +28,7 @@ using namespace zemra;
 
 namespace {
 
-QWidget* waitWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == shell::server_wait::kWindowName && w->isVisible()) return w;
-  return nullptr;
-}
+QWidget* waitWindow() { return test::visibleWaitWindow(); }
 
 class ServerWaitTest : public ::testing::Test {
  protected:
@@ -73,15 +74,14 @@ TEST_F(ServerWaitTest, AStalledServerEndsTheStatementWithItsMessageInTheConfigur
   EXPECT_EQ(waitWindow(), nullptr);
 
   QString shownText;
-  QTimer probe;
-  probe.setInterval(200);
-  QObject::connect(&probe, &QTimer::timeout, [&] {
-    if (QWidget* w = waitWindow()) shownText = w->findChild<QLabel*>("lblWait")->text();
-  });
-  probe.start();
   qint64 elapsed = 0;
-  const QString message = stalledStatement(&elapsed);
-  probe.stop();
+  QString message;
+  {
+    test::GuiPoller probe(200, [&] {
+      if (QWidget* w = waitWindow()) shownText = w->findChild<QLabel*>("lblWait")->text();
+    });
+    message = stalledStatement(&elapsed);
+  }
 
   EXPECT_EQ(message,
             "The web database did not answer for 4 seconds; the run was stopped. Check the network and the database "
@@ -103,18 +103,67 @@ TEST_F(ServerWaitTest, AStalledServerEndsTheStatementWithItsMessageInTheConfigur
 
 TEST_F(ServerWaitTest, TheOperatorStopsTheWaitWithItsButton) {
   signIn("600");
-  QTimer clicker;
-  clicker.setInterval(200);
-  QObject::connect(&clicker, &QTimer::timeout, [&] {
-    if (QWidget* w = waitWindow()) w->findChild<QPushButton*>(shell::server_wait::kStopButtonName)->click();
-  });
-  clicker.start();
   qint64 elapsed = 0;
-  const QString message = stalledStatement(&elapsed);
-  clicker.stop();
+  QString message;
+  {
+    test::GuiPoller clicker(200, test::stopVisibleWait);
+    message = stalledStatement(&elapsed);
+  }
   EXPECT_EQ(message, "The run was stopped while it waited for the web database.");
   EXPECT_LT(elapsed, 10000);  // far below the limit of 600 seconds
   EXPECT_EQ(waitWindow(), nullptr);
+}
+
+// A wait that was stopped or ran out leaves the connection dead though it
+// still counts as open: the next statement, and the run-query tool's next run,
+// open it again instead of answering "Server has gone away".
+TEST_F(ServerWaitTest, TheConnectionAWaitLeftDeadIsOpenedAgainBeforeItsNextUse) {
+  struct Case {
+    const char* how;
+    const char* limit;
+    bool stop;
+    const char* says;
+  } cases[] = {
+      {"stopped", "600", true, "The run was stopped while it waited for the web database."},
+      {"timed out", "3", false, "The web database did not answer for 3 seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    signIn(c.limit);
+    qint64 elapsed = 0;
+    QString message;
+    {
+      test::GuiPoller clicker(200, [&] {
+        if (c.stop) test::stopVisibleWait();
+      });
+      message = stalledStatement(&elapsed);
+    }
+    EXPECT_TRUE(message.startsWith(c.says)) << message.toStdString();
+    // Resumed, the server answers the next statement on the shared connection.
+    try {
+      QSqlQuery q = shell::runSql(shell::mainConnection(), "select count(*) from control");
+      EXPECT_TRUE(q.next());
+    } catch (const shell::SqlFailure& f) {
+      ADD_FAILURE() << f.description().toStdString() << " " << f.number().toStdString();
+    }
+  }
+  // The run-query tool, used after a stopped wait, runs.
+  signIn("600");
+  qint64 elapsed = 0;
+  {
+    test::GuiPoller clicker(200, test::stopVisibleWait);
+    stalledStatement(&elapsed);
+  }
+  dialogs::Dialogs::reset();
+  auto window = std::make_unique<shell::RunQueryWindow>();
+  window->show();
+  window->findChild<QPlainTextEdit*>("text(0)")->setPlainText("select 1");
+  window->findChild<QLineEdit*>("text(1)")->setText("74527452R");
+  QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  const QStringList shown = dialogs::Dialogs::shownTexts();
+  ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+  EXPECT_TRUE(shown[0].startsWith("Query run completed in ")) << shown[0].toStdString();
+  dialogs::Dialogs::reset();
 }
 
 TEST(StatementTimeLimit, ASettingThatIsNotANumberKeepsTheDefault) {

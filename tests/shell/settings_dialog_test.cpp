@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/ini/profile_file.h"
@@ -222,4 +223,35 @@ TEST_F(SettingsDialogTest, PasswordThatCannotBeScrambledIsRefused) {
   EXPECT_TRUE(password_->hasFocus());
   EXPECT_FALSE(QFile::exists(iniPath()));
   EXPECT_FALSE(Dialogs::programEnded());
+}
+
+TEST_F(SettingsDialogTest, FileIsWrittenForItsOwnerOnly) {
+  // It holds the administrator's password: made anew, or written over an older
+  // copy every user could read, under a umask that leaves new files readable
+  // by all.
+  const mode_t savedMask = ::umask(022);
+  struct Case {
+    const char* what;
+    bool olderCopy;
+  } cases[] = {{"made anew", false}, {"older copy readable by all", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(iniPath());
+    if (c.olderCopy) {
+      ini::writeValue(iniPath(), "APATH", "PASSWORD", "old");
+      QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    Dialogs::reset();
+    open();
+    type_->setCurrentText("SQLSRVR");
+    server_->setText("SRV1");
+    password_->setText("abc");
+    click("CmdOk");
+    EXPECT_EQ(stored("PASSWORD"), "def");
+    const QFile::Permissions mode = QFile::permissions(iniPath());
+    EXPECT_TRUE(mode.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                         QFile::WriteOther | QFile::ExeOther | QFile::ExeOwner));
+  }
+  ::umask(savedMask);
 }

@@ -298,6 +298,13 @@ TEST_F(StartupRun, InstallationSettingsFileThatIsMissingOrWrongIsNamed) {
        "cannot be read"},
       {"no servers", [&] { QFile f(install); ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)); f.write("[Accounts]\r\nHostedUser=admin\r\n"); },
        "names no database server"},
+      // Neither the client's default port nor its default local server.
+      {"a port that is not a number", [&] { ini::writeValue(install, "Servers", "Port", "33o41"); },
+       "gives [Servers] Port=33o41, which is not a port number"},
+      {"a port out of range", [&] { ini::writeValue(install, "Servers", "Port", "70000"); },
+       "gives [Servers] Port=70000, which is not a port number"},
+      {"no host for a hosted institution", [&] { ini::writeValue(install, "Servers", "Hosted", ""); },
+       "names no database server for institution 999 ([Servers] Hosted is empty)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

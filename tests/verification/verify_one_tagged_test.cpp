@@ -198,10 +198,10 @@ TEST_F(TaggedCentreTest, GroupGridListsSubjectsAndMovesOnlyTickedRowsWithACentre
 
 namespace {
 
-// The college change closes the shared connection; the grid's "&Update",
-// which uses the connection as the last action left it, then reports an
-// error and changes nothing.
-TEST_F(TaggedCentreTest, GridUpdateAfterTheCollegeChangeHasNoConnection) {
+// The college change closes the shared connection at its end; the grid's
+// "&Update" after it finds the connection opened again and moves the ticked
+// row's slots.
+TEST_F(TaggedCentreTest, GridUpdateAfterTheCollegeChangeFindsTheConnectionOpenedAgain) {
   set(15, "C001");
   set(20, "BSC");
   click("cmdsearch1");
@@ -213,12 +213,11 @@ TEST_F(TaggedCentreTest, GridUpdateAfterTheCollegeChangeHasNoConnection) {
   Dialogs::queueAnswer(dialogs::Answer::Yes);
   click("cmdcollchange");
   shown();
-  const QString before = centres();
   click("cmdchange1");
-  const QStringList t = shown();
-  ASSERT_EQ(t.size(), 1);
-  EXPECT_EQ(t[0], "The database connection is not open. -1");
-  EXPECT_EQ(centres(), before);
+  EXPECT_EQ(shown(), QStringList({"Updated successfully"}));
+  EXPECT_EQ(centres(),
+            "BSCA12345678A011=C005,BSCA12345678A021=C001,BSCA12345679A011=C005,BSCA22345678A011=C002,"
+            "BSCB12345679B011=C001,BSCXA12345679A011=C001");
 }
 
 }  // namespace
