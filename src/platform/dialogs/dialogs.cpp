@@ -54,12 +54,14 @@ QString Dialogs::appTitle() {
   return n.isEmpty() ? QStringLiteral("ZEMRA") : n;
 }
 
-Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
-                        bool defaultNo) {
-  const QString t = title.isEmpty() ? appTitle() : title;
+namespace {
+
+Answer showMessage(const QString& text, const QString& detail, const QString& title, Icon icon, Buttons buttons,
+                   bool defaultNo) {
+  const QString t = title.isEmpty() ? Dialogs::appTitle() : title;
   auto& s = script();
   if (s.on) {
-    s.shown.push_back({"message", text, t, icon, buttons});
+    s.shown.push_back({"message", text, t, icon, buttons, detail});
     if (s.answers.empty()) return defaultAnswer(buttons);
     Answer a = s.answers.front();
     s.answers.pop_front();
@@ -68,6 +70,7 @@ Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Bu
   QMessageBox box(parentWindow());
   box.setWindowTitle(t);
   box.setText(text);
+  if (!detail.isEmpty()) box.setInformativeText(detail);
   switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -90,6 +93,17 @@ Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Bu
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return Answer::Ok;
   }
+}
+
+}  // namespace
+
+Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                        bool defaultNo) {
+  return showMessage(text, {}, title, icon, buttons, defaultNo);
+}
+
+void Dialogs::messageWithDetail(const QString& text, const QString& detail, Icon icon, const QString& title) {
+  showMessage(text, detail, title, icon, Buttons::Ok, false);
 }
 
 void Dialogs::info(const QString& text, const QString& title) {
