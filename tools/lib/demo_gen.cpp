@@ -95,6 +95,10 @@ void writeTable(const QString& dir, const QString& fileName, QList<FieldDef> fie
   file.close();
 }
 
+// A field's text as the exports' loads write it: a blank field gives empty
+// text, never null (the sub-subject code is part of the subject's key).
+QString loaded(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 // A quoted SQL text literal, or null for an empty text.
 QString q(const QString& s) {
   if (s.isNull()) return QStringLiteral("null");
@@ -210,8 +214,8 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
                                   field("FADYEAR", 'N', 4),    field("FADEXAMTYP", 'C', 1), field("FMEYEAR", 'N', 4),
                                   field("FMEEXAMTYP", 'C', 1)};
   const QList<FieldDef> subFields{field("FDEGREE", 'C', 5),    field("FEXAMNO", 'C', 1),   field("FSUBCODE", 'C', 6),
-                                  field("FSUBNAME", 'C', 40),  field("FSSUBCODE", 'C', 2), field("FSSUBNAME", 'C', 30),
-                                  field("FSMAXMARKS", 'N', 3), field("FSHORTNAME", 'C', 10), field("FTHEORY", 'L'),
+                                  field("FSUBNAME", 'C', 40),  field("FSSUBCODE", 'C', 6), field("FSSUBNAME", 'C', 40),
+                                  field("FSMAXMARKS", 'N', 3), field("FSHORTNAME", 'C', 15), field("FTHEORY", 'L'),
                                   field("FINTASS", 'L'),       field("FRETAIN", 'L'),      field("FMANDATORY", 'L'),
                                   field("FCSUBCODE", 'C', 6),  field("FDOE", 'D'),         field("FSESSION", 'C', 10),
                                   field("FQPCODE", 'C', 10),   field("FSUSPEND", 'L')};
@@ -234,9 +238,11 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     const QStringList codes = subjectsOfExam[exam];
     for (const QString& code : codes) {
       const auto& s = subjectOf[exam + '/' + code].row;
-      subs.push_back({s["FDEGREE"], s["FEXAMNO"], code, s["FSSUBNAME"], "", s["FSSUBNAME"].left(30), s["FSMAXMARKS"],
-                      s["FSHORTNAME"].left(10), s["FTHEORY"], s["FINTASS"], s["FRETAIN"], s["FMANDATORY"], code,
-                      s["FEXAMDATE"], s["FEXAMTIME"], s["FQPCODE"], s["FSUSPEND"]});
+      // The same subject row as SUBJECT.DBF and the web's: key, names and
+      // combined code agree, so the set-up export finds the web's rows.
+      subs.push_back({s["FDEGREE"], s["FEXAMNO"], code, s["FSSUBNAME"], s["FSSUBCODE"], s["FSSUBNAME"],
+                      s["FSMAXMARKS"], s["FSHORTNAME"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], s["FMANDATORY"],
+                      code + s["FSSUBCODE"], s["FEXAMDATE"], s["FEXAMTIME"], s["FQPCODE"], s["FSUSPEND"]});
     }
     if (codes.size() > 1)
       prPairs.push_back({d["FDEGREE"], d["FEXAMNO"], codes[0], codes[1]});
@@ -294,7 +300,8 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     rvdeg.push_back({degree, d["FDESCPN"], letter, d["FEXAMNAME"], kYearText, d["FEXAMTYPE"], "NOV 2024", "CBCS", "", ""});
     for (const QString& code : subjectsOfExam[degree + '/' + letter]) {
       const auto& s = subjectOf[degree + '/' + letter + '/' + code].row;
-      rvsub.push_back({degree, letter, code, s["FSSUBNAME"], "THEORY", "INTERNAL", "", s["FSSUBNAME"].left(30), "100",
+      rvsub.push_back({degree, letter, code, s["FSSUBNAME"], s["FMARKDESC1"], s["FMARKDESC2"], s["FSSUBCODE"],
+                       s["FSSUBNAME"].left(30), "100",
                        s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
     }
   }
@@ -330,7 +337,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
              rvdeg);
   writeTable(resultsDir, "NU" + letter + suffix,
              {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10), field("FSUBNAME", 'C', 40),
-              field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 5),
+              field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 6),
               field("FSSUBNAME", 'C', 30), field("FSMAXMARKS", 'N', 3), field("FQPCODE", 'C', 10), field("FTHEORY", 'L'),
               field("FINTASS", 'L'), field("FRETAIN", 'L'), field("FCREDITS", 'N', 5, 2)},
              rvsub);
@@ -607,12 +614,14 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   SqlTable subject("subject", {"fdegree", "fexamno", "fsubcode", "fssubcode", "fsubname", "fssubname", "fsmaxmarks",
                                "fshortname", "fsubshort", "ftheory", "fintass", "fretain", "fmandatory", "fsuspend",
                                "fcsubcode", "fdoe", "fsession", "fqpcode", "fdeleted"});
+  // The rows the application export makes of SUBJECT.DBF: the name from the
+  // two mark descriptions, the combined code from subject and sub-subject.
   for (const auto& s : subjectRows)
-    subject.add({q(s["FDEGREE"]), q(s["FEXAMNO"]), q(s["FSUBCODE"]), q(s["FSSUBCODE"]), q(s["FSSUBNAME"]),
-                 q(s["FSSUBNAME"]), s["FSMAXMARKS"], q(s["FSHORTNAME"]), q(s["FSUBSHORT"]), q(tf(flag(s["FTHEORY"]))),
-                 q(tf(flag(s["FINTASS"]))), q(tf(flag(s["FRETAIN"]))), q(tf(flag(s["FMANDATORY"]))),
-                 q(tf(flag(s["FSUSPEND"]))), q(s["FSUBCODE"]), q(s["FEXAMDATE"]), q(s["FEXAMTIME"]), q(s["FQPCODE"]),
-                 q("F")});
+    subject.add({q(s["FDEGREE"]), q(s["FEXAMNO"]), q(s["FSUBCODE"]), q(loaded(s["FSSUBCODE"])),
+                 q(s["FMARKDESC1"] + ' ' + s["FMARKDESC2"]), q(s["FSSUBNAME"]), s["FSMAXMARKS"], q(s["FSHORTNAME"]),
+                 q(s["FSUBSHORT"]), q(tf(flag(s["FTHEORY"]))), q(tf(flag(s["FINTASS"]))), q(tf(flag(s["FRETAIN"]))),
+                 q(tf(flag(s["FMANDATORY"]))), q(tf(flag(s["FSUSPEND"]))), q(s["FSUBCODE"] + s["FSSUBCODE"]),
+                 q(s["FEXAMDATE"]), q(s["FEXAMTIME"]), q(s["FQPCODE"]), q("F")});
   // The qualifying papers with the groups the post-graduate merit counts:
   // the main subject's papers ("O") and the language ("L").
   SqlTable pgSubject("subject", {"fdegree", "fexamno", "fsubcode", "fssubcode", "fsubname", "fsmaxmarks", "ftheory",
