@@ -95,8 +95,9 @@ TEST_F(DemoExportTest, AfterTheSetUpExportsTheListsShowEachSubjectOnce) {
 
   // A candidate's registration subjects, one line each.
   const auto cand = db_->rows(
-      "select d.fregno, count(distinct d.fdegree, d.fsubcode) from canddet d join subject s on s.fdegree = d.fdegree"
-      " and s.fexamno = d.fexamno and s.fsubcode = d.fsubcode group by d.fregno order by d.fregno limit 1");
+      "select d.fregno, count(distinct d.fdegree, d.fexamno, d.fsubcode) from canddet d join subject s"
+      " on s.fdegree = d.fdegree and s.fexamno = d.fexamno and s.fsubcode = d.fsubcode"
+      " group by d.fregno order by d.fregno limit 1");
   ASSERT_FALSE(cand.empty());
   Dialogs::reset();
   QWidget* w = open("N57", "STUDSUB");
