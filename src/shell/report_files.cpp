@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "platform/dialogs/message_detail.h"
 #include "platform/process/viewer.h"
 #include "shell/session.h"
 
@@ -21,7 +22,7 @@ void viewerNote(const QString& note) {
     heldNotes << note;
     return;
   }
-  Dialogs::messageWithDetail(note,
+  dialogs::messageWithDetail(note,
                              QStringLiteral("Reports are opened with [Viewer] Command of ZemraInstall.ini; "
                                             "point it at a spreadsheet program."),
                              dialogs::Icon::Warning);
@@ -46,7 +47,7 @@ void handOverReport(const QString& path, const QString& message, dialogs::Icon i
   // The viewer opens the file while the message is read; it is not waited for.
   const QString notStarted = process::startViewer(viewer, path, viewerNote);
   if (!notStarted.isEmpty()) heldNotes << notStarted;
-  Dialogs::messageWithDetail(message, QStringLiteral("Saved as ") + QDir::toNativeSeparators(path), icon);
+  dialogs::messageWithDetail(message, QStringLiteral("Saved as ") + QDir::toNativeSeparators(path), icon);
   --messagesUp;
   if (messagesUp > 0) return;
   const QStringList notes = heldNotes;

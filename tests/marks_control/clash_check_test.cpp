@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "freeze_fixture.h"
+#include "platform/dialogs/message_detail.h"
 #include "support/master_data_office.h"
 #include "support/xlsx_reader.h"
 
@@ -154,7 +155,7 @@ TEST_F(ClashCheckTest, AViewerThatCannotOpenTheReportIsANoteAfterTheSuccess) {
   EXPECT_LT(clock.elapsed(), 2500);
   ASSERT_EQ(messages(), QStringList{"Completed!!"});
   EXPECT_EQ(Dialogs::shown().back().icon, Icon::Information);
-  EXPECT_EQ(Dialogs::shown().back().detail, "Saved as " + report);
+  EXPECT_EQ(dialogs::shownDetail(Dialogs::shown().size() - 1), "Saved as " + report);
   EXPECT_TRUE(test::XlsxFile(report).ok());
   EXPECT_TRUE(QTest::qWaitFor([this] { return messages().size() == 2; }, 15000));
   EXPECT_EQ(messages().value(1), "The viewer could not open " + report + " (exit status 3)");
@@ -167,7 +168,7 @@ TEST_F(ClashCheckTest, AViewerThatCannotOpenTheReportIsANoteAfterTheSuccess) {
   const QString second = db_->programFolder() + "/CLASH002.xlsx";
   ASSERT_EQ(messages().size(), 2) << messages().join("|").toStdString();
   EXPECT_EQ(messages()[0], "Completed!!");
-  EXPECT_EQ(Dialogs::shown()[0].detail, "Saved as " + second);
+  EXPECT_EQ(dialogs::shownDetail(0), "Saved as " + second);
   EXPECT_TRUE(messages()[1].startsWith("The viewer could not be started for " + second + ": "))
       << messages()[1].toStdString();
 }

@@ -1,10 +1,12 @@
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/message_detail.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <cstdlib>
+#include <map>
 
 namespace zemra::dialogs {
 namespace {
@@ -15,6 +17,7 @@ struct Script {
   std::deque<std::optional<QString>> inputs;
   std::deque<QString> paths;
   std::vector<Shown> shown;
+  std::map<std::size_t, QString> details;  // by the index in `shown`
   bool ended = false;
   int code = 0;
 };
@@ -61,7 +64,8 @@ Answer showMessage(const QString& text, const QString& detail, const QString& ti
   const QString t = title.isEmpty() ? Dialogs::appTitle() : title;
   auto& s = script();
   if (s.on) {
-    s.shown.push_back({"message", text, t, icon, buttons, detail});
+    if (!detail.isEmpty()) s.details[s.shown.size()] = detail;
+    s.shown.push_back({"message", text, t, icon, buttons});
     if (s.answers.empty()) return defaultAnswer(buttons);
     Answer a = s.answers.front();
     s.answers.pop_front();
@@ -102,8 +106,14 @@ Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Bu
   return showMessage(text, {}, title, icon, buttons, defaultNo);
 }
 
-void Dialogs::messageWithDetail(const QString& text, const QString& detail, Icon icon, const QString& title) {
+void messageWithDetail(const QString& text, const QString& detail, Icon icon, const QString& title) {
   showMessage(text, detail, title, icon, Buttons::Ok, false);
+}
+
+QString shownDetail(std::size_t index) {
+  const auto& details = script().details;
+  const auto it = details.find(index);
+  return it == details.end() ? QString() : it->second;
 }
 
 void Dialogs::info(const QString& text, const QString& title) {
@@ -178,6 +188,7 @@ void Dialogs::reset() {
   s.inputs.clear();
   s.paths.clear();
   s.shown.clear();
+  s.details.clear();
   s.ended = false;
   s.code = 0;
 }

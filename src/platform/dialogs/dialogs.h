@@ -24,7 +24,6 @@ struct Shown {
   QString title;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
-  QString detail;  // the smaller text under a message, if any
 };
 
 class Dialogs {
@@ -32,9 +31,6 @@ class Dialogs {
   // Message box; returns the button pressed. defaultNo makes No the default button.
   static Answer message(const QString& text, const QString& title = {}, Icon icon = Icon::None,
                         Buttons buttons = Buttons::Ok, bool defaultNo = false);
-  // A message (with the Ok button) and a smaller text under it that adds
-  // to it, such as the file a run wrote.
-  static void messageWithDetail(const QString& text, const QString& detail, Icon icon, const QString& title = {});
   // Convenience forms.
   static void info(const QString& text, const QString& title = {});
   static void warning(const QString& text, const QString& title = {});
