@@ -46,7 +46,7 @@ QString useFailingViewer(const QString& programFolder, int seconds) {
 QStringList viewerCalls(const QString& record) {
   // The viewer is not waited for by the program: its record is complete once
   // every viewer started has ended.
-  QTest::qWaitFor([] { return process::viewersRunning() == 0; }, 15000);
+  (void)QTest::qWaitFor([] { return process::viewersRunning() == 0; }, 15000);
   QFile f(record);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
