@@ -168,7 +168,7 @@ TEST_F(ClashCheckTest, AViewerThatCannotOpenTheReportIsANoteAfterTheSuccess) {
   const QString second = db_->programFolder() + "/CLASH002.xlsx";
   ASSERT_EQ(messages().size(), 2) << messages().join("|").toStdString();
   EXPECT_EQ(messages()[0], "Completed!!");
-  EXPECT_EQ(dialogs::shownDetail(0), "Saved as " + second);
+  EXPECT_EQ(dialogs::shownDetail(1), "Saved as " + second);  // after the input box
   EXPECT_TRUE(messages()[1].startsWith("The viewer could not be started for " + second + ": "))
       << messages()[1].toStdString();
 }

@@ -289,78 +289,76 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   summary.resultLetter = letter;
   const QString resultsDir = office.filePath("RESULTS");
   QDir().mkpath(resultsDir);
-  std::vector<QStringList> rvdeg, rvsub, rvcoll, rvstud, rvmark, rvdet, tabulate;
   QSet<QString> resultDegrees;
   for (const Registration& r : registrations)
     if (r.letter == letter) resultDegrees.insert(r.degree);
   QStringList resultDegreeList(resultDegrees.begin(), resultDegrees.end());
   resultDegreeList.sort();
+  // One file set per degree, as the office hands over an examination's
+  // results: the set's subjects are loaded under its degree.
+  std::vector<QStringList> tabulate;
+  int serial = 0;
   for (const QString& degree : resultDegreeList) {
+    std::vector<QStringList> rvdeg, rvsub, rvcoll, rvstud, rvmark, rvdet;
     const auto& d = degreeOf[degree + '/' + letter];
     rvdeg.push_back({degree, d["FDESCPN"], letter, d["FEXAMNAME"], kYearText, d["FEXAMTYPE"], "NOV 2024", "CBCS", "", ""});
     for (const QString& code : subjectsOfExam[degree + '/' + letter]) {
       const auto& s = subjectOf[degree + '/' + letter + '/' + code].row;
       rvsub.push_back({degree, letter, code, s["FSSUBNAME"], s["FMARKDESC1"], s["FMARKDESC2"], s["FSSUBCODE"],
-                       s["FSSUBNAME"].left(30), "100",
-                       s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
+                       s["FSSUBNAME"].left(30), "100", s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
     }
-  }
-  for (const auto& c : collegeRows) rvcoll.push_back({c["FCOLLCODE"], c["FCOLLNAME"], c["FTOWN"]});
-  int serial = 0;
-  for (const Registration& r : registrations) {
-    if (r.letter != letter) continue;
-    const auto& s = studentOf[r.regno];
-    rvstud.push_back({r.regno, r.degree, letter, r.college, s["FNAME"], s["FFATNAME"], s["FMOTNAME"], "2025-01-25", "2025-02-10"});
-    int total = 0, max = 0;
-    for (int i = 0; i < r.subjects.size(); ++i) {
-      const QString& code = r.subjects[i];
-      const int ue = 40 + (r.regno.right(2).toInt() * 7 + i * 11) % 41;  // 40..80
-      const int ia = 10 + (r.regno.right(2).toInt() + i) % 11;           // 10..20
-      const int tot = ue + ia;
-      total += tot;
-      max += 100;
-      rvmark.push_back({r.regno, r.degree, "CBCS", letter, code, QString::number(ue), "", QString::number(ia),
-                        QString::number(tot), "", "", "", "", "NOV2024", "", "100", QString::number(tot), "", "", "",
-                        "", QString::number(++serial), "", "", "", tot >= 60 ? "A" : "B", ""});
-      rvdet.push_back({r.regno, r.degree, "CBCS", letter, code, "THEORY", QString::number(ue)});
-      tabulate.push_back({r.degree, letter, r.regno, code, "R" + r.regno.right(6), "P" + code, r.regno});
+    for (const auto& c : collegeRows) rvcoll.push_back({c["FCOLLCODE"], c["FCOLLNAME"], c["FTOWN"]});
+    for (const Registration& r : registrations) {
+      if (r.letter != letter || r.degree != degree) continue;
+      const auto& s = studentOf[r.regno];
+      rvstud.push_back(
+          {r.regno, r.degree, letter, r.college, s["FNAME"], s["FFATNAME"], s["FMOTNAME"], "2025-01-25", "2025-02-10"});
+      for (int i = 0; i < r.subjects.size(); ++i) {
+        const QString& code = r.subjects[i];
+        const int ue = 40 + (r.regno.right(2).toInt() * 7 + i * 11) % 41;  // 40..80
+        const int ia = 10 + (r.regno.right(2).toInt() + i) % 11;           // 10..20
+        const int tot = ue + ia;
+        rvmark.push_back({r.regno, r.degree, "CBCS", letter, code, QString::number(ue), "", QString::number(ia),
+                          QString::number(tot), "", "", "", "", "NOV2024", "", "100", QString::number(tot), "", "", "",
+                          "", QString::number(++serial), "", "", "", tot >= 60 ? "A" : "B", ""});
+        rvdet.push_back({r.regno, r.degree, "CBCS", letter, code, "THEORY", QString::number(ue)});
+        tabulate.push_back({r.degree, letter, r.regno, code, "R" + r.regno.right(6), "P" + code, r.regno});
+      }
+      ++summary.resultStudents;
     }
-    (void)total;
-    (void)max;
-    ++summary.resultStudents;
+    const QString suffix = degree + QStringLiteral("2024.NET");
+    writeTable(resultsDir, "ND" + letter + suffix,
+               {field("FDEGREE", 'C', 15), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1), field("FEXAMNAME", 'C', 30),
+                field("FYEAR", 'C', 4), field("FEXAMTYPE", 'C', 1), field("FEXAMDATE", 'C', 20), field("FSCHEME", 'C', 10),
+                field("FELIGREM01", 'C', 60), field("FELIGREM02", 'C', 60)},
+               rvdeg);
+    writeTable(resultsDir, "NU" + letter + suffix,
+               {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10), field("FSUBNAME", 'C', 40),
+                field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 6),
+                field("FSSUBNAME", 'C', 30), field("FSMAXMARKS", 'N', 3), field("FQPCODE", 'C', 10), field("FTHEORY", 'L'),
+                field("FINTASS", 'L'), field("FRETAIN", 'L'), field("FCREDITS", 'N', 5, 2)},
+               rvsub);
+    writeTable(resultsDir, "NC" + letter + suffix,
+               {field("FCOLLCODE", 'C', 4), field("FCOLLNAME", 'C', 60), field("FTOWN", 'C', 30)}, rvcoll);
+    writeTable(resultsDir, "NS" + letter + suffix,
+               {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FCOLLCODE", 'C', 4),
+                field("FNAME", 'C', 40), field("FFATNAME", 'C', 40), field("FMOTNAME", 'C', 40), field("FFIRSTDATE", 'D'),
+                field("FRVRTDATE", 'D')},
+               rvstud);
+    {
+      QList<FieldDef> f{field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10),
+                        field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10)};
+      for (const char* n : {"FTHUE", "FTHVV", "FTHIA", "FTHTOT", "FPRUE", "FPRVV", "FPRIA", "FPRTOT", "FTHPASSMTH",
+                            "FPRPASSMTH", "FMAXMARKS", "FTOTMARKS", "FPREVMAX", "FPREVTOT", "FPERCENT", "FCLASS",
+                            "FMCNUMBER", "FCLGR", "FGP", "FCGP", "FGRADE", "FSGPA"})
+        f << field(n, 'C', 12);
+      writeTable(resultsDir, "NM" + letter + suffix, f, rvmark);
+    }
+    writeTable(resultsDir, "NE" + letter + suffix,
+               {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10), field("FEXAMNO", 'C', 1),
+                field("FSUBCODE", 'C', 10), field("FSSUBNAME", 'C', 30), field("FMARKS", 'C', 10)},
+               rvdet);
   }
-  const QString suffix = QStringLiteral("2024.NET");
-  writeTable(resultsDir, "ND" + letter + suffix,
-             {field("FDEGREE", 'C', 15), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1), field("FEXAMNAME", 'C', 30),
-              field("FYEAR", 'C', 4), field("FEXAMTYPE", 'C', 1), field("FEXAMDATE", 'C', 20), field("FSCHEME", 'C', 10),
-              field("FELIGREM01", 'C', 60), field("FELIGREM02", 'C', 60)},
-             rvdeg);
-  writeTable(resultsDir, "NU" + letter + suffix,
-             {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10), field("FSUBNAME", 'C', 40),
-              field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 6),
-              field("FSSUBNAME", 'C', 30), field("FSMAXMARKS", 'N', 3), field("FQPCODE", 'C', 10), field("FTHEORY", 'L'),
-              field("FINTASS", 'L'), field("FRETAIN", 'L'), field("FCREDITS", 'N', 5, 2)},
-             rvsub);
-  writeTable(resultsDir, "NC" + letter + suffix,
-             {field("FCOLLCODE", 'C', 4), field("FCOLLNAME", 'C', 60), field("FTOWN", 'C', 30)}, rvcoll);
-  writeTable(resultsDir, "NS" + letter + suffix,
-             {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FCOLLCODE", 'C', 4),
-              field("FNAME", 'C', 40), field("FFATNAME", 'C', 40), field("FMOTNAME", 'C', 40), field("FFIRSTDATE", 'D'),
-              field("FRVRTDATE", 'D')},
-             rvstud);
-  {
-    QList<FieldDef> f{field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10),
-                      field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10)};
-    for (const char* n : {"FTHUE", "FTHVV", "FTHIA", "FTHTOT", "FPRUE", "FPRVV", "FPRIA", "FPRTOT", "FTHPASSMTH",
-                          "FPRPASSMTH", "FMAXMARKS", "FTOTMARKS", "FPREVMAX", "FPREVTOT", "FPERCENT", "FCLASS",
-                          "FMCNUMBER", "FCLGR", "FGP", "FCGP", "FGRADE", "FSGPA"})
-      f << field(n, 'C', 12);
-    writeTable(resultsDir, "NM" + letter + suffix, f, rvmark);
-  }
-  writeTable(resultsDir, "NE" + letter + suffix,
-             {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10), field("FEXAMNO", 'C', 1),
-              field("FSUBCODE", 'C', 10), field("FSSUBNAME", 'C', 30), field("FMARKS", 'C', 10)},
-             rvdet);
   writeTable(resultsDir, "MRESULT.DBF",
              {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FREGNO", 'C', 12), field("FSUBCODE", 'C', 10),
               field("FCORRTYPE", 'C', 2)},
