@@ -296,7 +296,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   resultDegreeList.sort();
   // One file set per degree, as the office hands over an examination's
   // results: the set's subjects are loaded under its degree.
-  std::vector<QStringList> tabulate;
+  std::vector<QStringList> tabulate, resultSubjects;
   int serial = 0;
   for (const QString& degree : resultDegreeList) {
     std::vector<QStringList> rvdeg, rvsub, rvcoll, rvstud, rvmark, rvdet;
@@ -307,6 +307,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
       rvsub.push_back({degree, letter, code, s["FSSUBNAME"], s["FMARKDESC1"], s["FMARKDESC2"], s["FSSUBCODE"],
                        s["FSSUBNAME"].left(30), "100", s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
     }
+    resultSubjects.insert(resultSubjects.end(), rvsub.begin(), rvsub.end());
     for (const auto& c : collegeRows) rvcoll.push_back({c["FCOLLCODE"], c["FCOLLNAME"], c["FTOWN"]});
     for (const Registration& r : registrations) {
       if (r.letter != letter || r.degree != degree) continue;
@@ -808,7 +809,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     QDir().mkpath(valuationDir);
     std::vector<QStringList> tabu;
     int v = 0;
-    for (const QStringList& sub : rvsub)
+    for (const QStringList& sub : resultSubjects)
       for (int packet = 1; packet <= 2; ++packet)
         for (int valno = 1; valno <= (packet == 1 ? 2 : 1); ++valno)
           tabu.push_back({sub[9], QStringLiteral("PK%1").arg(packet), QString::number(valno),
