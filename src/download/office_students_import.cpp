@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "download/office_students_paths.h"
 #include "download/office_students_values.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 #include "shell/unreadable_note.h"
 
 namespace zemra::download {
@@ -70,7 +70,7 @@ std::unique_ptr<dbase::Folder> openFolder(const QString& path) {
   while (source.contains(QLatin1String("\\\\"))) source.replace(QLatin1String("\\\\"), QLatin1String("\\"));
   auto folder = std::make_unique<dbase::Folder>();
   QString error;
-  const QString resolved = resolveOfficeFolder(source);
+  const QString resolved = shell::resolveOfficeFolder(source);
   if (!folder->open(resolved.isEmpty() ? source : resolved, &error)) throw dbase::Error(error);
   return folder;
 }
@@ -130,7 +130,7 @@ bool OfficeStudentImport::checkInputs() {
       return false;
     }
   }
-  if (resolveOfficeFolder(in_.downloadPath).isEmpty()) {
+  if (shell::resolveOfficeFolder(in_.downloadPath).isEmpty()) {
     Dialogs::message(QStringLiteral("Invalid Path!!"), {}, Icon::Warning);
     focusBox_ = kPathBox;
     return false;

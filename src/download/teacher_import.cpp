@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "download/office_students_paths.h"
 #include "platform/dbase/folder.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 #include "shell/unreadable_note.h"
 
 namespace zemra::download {
@@ -96,12 +96,12 @@ void importTeachers() {
   const std::optional<QString> answer = Dialogs::input(QStringLiteral("Enter CMS folder path"));
   const QString typed = answer.value_or(QString());
 
-  const QString folder = resolveOfficeFolder(typed);
+  const QString folder = shell::resolveOfficeFolder(typed);
   if (folder.isEmpty()) {
     Dialogs::message(QStringLiteral("Invalid path!!"));
     return;
   }
-  if (findOfficeFile(folder, QStringLiteral("MASTEACH.DBF")).isEmpty()) {
+  if (shell::findOfficeFile(folder, QStringLiteral("MASTEACH.DBF")).isEmpty()) {
     Dialogs::message(QStringLiteral("masteach dbf not found in the folder selected!!"));
     return;
   }

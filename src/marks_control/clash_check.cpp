@@ -5,10 +5,11 @@
 #include <QSqlQuery>
 #include <functional>
 
-#include "marks_control/report_workbook.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/spreadsheet/workbook.h"
 #include "shell/connection.h"
 #include "shell/main_window.h"
+#include "shell/report_files.h"
 #include "shell/sql_error.h"
 
 namespace zemra::marks_control {
@@ -105,6 +106,7 @@ void runClashCheck() {
   const QString degree = typed.left(comma);
   const QString exam = typed.mid(comma + 1, 10);
   shell::MainWindow* main = shell::MainWindow::instance();
+  QString report;
   try {
     const int papers = buildClashGroups(degree, exam, [main](const QString& text) {
       if (main) main->setPanelText(1, text);
@@ -138,7 +140,7 @@ void runClashCheck() {
       rows.push_back(row);
     }
     sheet.copyRows(3, 1, rows);
-    showReportWorkbook(book, QStringLiteral("CLASH"));
+    report = shell::saveReport(book, QStringLiteral("CLASH"));
   } catch (const shell::SqlFailure& f) {
     Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
     return;
@@ -146,7 +148,7 @@ void runClashCheck() {
     Dialogs::warning(f.description());
     return;
   }
-  Dialogs::info(QStringLiteral("Completed!!"));
+  shell::handOverReport(report, QStringLiteral("Completed!!"), dialogs::Icon::Information);
 }
 
 }  // namespace zemra::marks_control

@@ -1,6 +1,7 @@
 #include "marks_control/ia_list_report.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "marks_control/report_workbook.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/report_files.h"
 #include "shell/sql_error.h"
 
 namespace zemra::marks_control {
@@ -29,7 +31,7 @@ struct RunFailure {
 };
 
 // One degree's sheet. Returns false when the degree has no I.A. subject with
-// marks (the run ends there).
+// marks (the run ends there, with "No Records found to import!!").
 bool fillDegreeSheet(spreadsheet::Sheet& sheet, const QString& degree, const QString& exam) {
   QSqlQuery subjects = exec(
       QStringLiteral("select distinct fcsubcode as fsubcode, fsubshort from subject where fdegree = ? and fexamno = ?"
@@ -38,10 +40,7 @@ bool fillDegreeSheet(spreadsheet::Sheet& sheet, const QString& degree, const QSt
       {bound(degree), bound(exam), bound(degree), bound(exam)});
   std::vector<std::pair<QString, QVariant>> list;
   while (subjects.next()) list.emplace_back(subjects.value(0).toString(), subjects.value(1));
-  if (list.empty()) {
-    Dialogs::warning(QStringLiteral("No Records found to import!!"));
-    return false;
-  }
+  if (list.empty()) return false;
   exec(QStringLiteral("drop table if exists tmpiarep"));
   exec(QStringLiteral("drop temporary table if exists tmpiarep"));
   exec(QStringLiteral("create temporary table tmpiarep(Degree varchar(5), Exam varchar(1), USN varchar(20),"
@@ -51,15 +50,23 @@ bool fillDegreeSheet(spreadsheet::Sheet& sheet, const QString& degree, const QSt
                       " and m.fdegree = ? and m.fexamno = ? order by m.fdegree, m.fexamno, m.fregno"),
        {bound(degree), bound(exam)});
   static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+  // A subject row without a short name does not stop the list: its column is
+  // named by the subject's code, unless another row of the same code has a
+  // short name, whose column then serves the subject.
+  const auto unnamed = [](const QVariant& shortName) { return shortName.toString().trimmed().isEmpty(); };
+  QSet<QString> named;
+  for (const auto& [code, shortName] : list)
+    if (!unnamed(shortName)) named.insert(code);
   for (const auto& [code, shortName] : list) {
-    if (shortName.isNull()) throw RunFailure{QStringLiteral("Invalid use of Null"), QStringLiteral("94")};
-    const QString column = iaListColumn(shortName.toString());
-    // The column name is built from data: only a plain name reaches the statement.
+    if (unnamed(shortName) && named.contains(code)) continue;
+    const QString column = iaListColumn(unnamed(shortName) ? code : shortName.toString());
+    // The column name is built from data: only a plain name reaches the
+    // statement, quoted, so that a name of digits is a name too.
     if (!plainName.match(column).hasMatch())
       throw RunFailure{QStringLiteral("Incorrect column name '%1'").arg(column), QStringLiteral("1166")};
-    exec(QStringLiteral("alter table tmpiarep add %1 varchar(10)").arg(column));
+    exec(QStringLiteral("alter table tmpiarep add `%1` varchar(10)").arg(column));
     // The mark as text, without the trailing zeros of its decimals (-1, 12.5).
-    exec(QStringLiteral("update tmpiarep x, marks m set x.%1 = case when instr(m.fmarks,'.') > 0 then"
+    exec(QStringLiteral("update tmpiarep x, marks m set x.`%1` = case when instr(m.fmarks,'.') > 0 then"
                         " trim(trailing '.' from trim(trailing '0' from m.fmarks)) else m.fmarks end"
                         " where x.Degree = m.fdegree and x.exam = m.fexamno and x.USN = m.fregno and m.fsubcode = ?")
              .arg(column),
@@ -130,20 +137,21 @@ void runIaMarksList() {
   } catch (const RunFailure& f) {
     failure = f;
   }
-  // The sheets made so far are shown whatever ended the run.
-  if (book) {
-    try {
-      showReportWorkbook(*book, QStringLiteral("IALIST"));
-    } catch (const spreadsheet::WriteFailure& f) {
-      if (!failure) failure = RunFailure{f.description(), QString()};
-    }
-  }
-  if (failure) {
-    Dialogs::warning(failure->number.isEmpty() ? failure->description
-                                               : failure->description + QLatin1Char(' ') + failure->number);
+  // The sheets made so far are handed over whatever ended the run, the
+  // closing message naming the file.
+  QString closing = completed ? QStringLiteral("Completed!!") : QStringLiteral("No Records found to import!!");
+  if (failure)
+    closing = failure->number.isEmpty() ? failure->description
+                                        : failure->description + QLatin1Char(' ') + failure->number;
+  const dialogs::Icon icon = completed && !failure ? dialogs::Icon::Information : dialogs::Icon::Warning;
+  QString report;
+  try {
+    if (book) report = shell::saveReport(*book, QStringLiteral("IALIST"));
+  } catch (const spreadsheet::WriteFailure& f) {
+    Dialogs::warning(failure ? closing : f.description());
     return;
   }
-  if (completed) Dialogs::info(QStringLiteral("Completed!!"));
+  shell::handOverReport(report, closing, icon);
 }
 
 }  // namespace zemra::marks_control

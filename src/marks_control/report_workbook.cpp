@@ -21,11 +21,4 @@ spreadsheet::PageSetup reportPageSetup(const QString& titleLine) {
   return p;
 }
 
-QString showReportWorkbook(const spreadsheet::Workbook& book, const QString& stem) {
-  const shell::Session& s = shell::session();
-  return spreadsheet::saveAndShow(book, s.programFolder(), stem,
-                                  s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"),
-                                                  QStringLiteral("xdg-open")));
-}
-
 }  // namespace zemra::marks_control

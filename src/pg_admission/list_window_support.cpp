@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "shell/session.h"
 #include "shell/text_boxes.h"
 #include "shell/window_registry.h"
 
@@ -32,13 +31,6 @@ void placeListWindow(QWidget* window) {
     sub->adjustSize();
   }
   shell::centreInMain(window);
-}
-
-QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem) {
-  const shell::Session& s = shell::session();
-  return spreadsheet::saveAndShow(
-      book, s.programFolder(), stem,
-      s.install.value(QStringLiteral("Viewer"), QStringLiteral("Command"), QStringLiteral("xdg-open")));
 }
 
 void wireCourseRange(shell::TextBoxes& boxes, QLineEdit* university, QLineEdit* from, QLineEdit* to,

@@ -29,11 +29,6 @@ void styleListWindow(QWidget* window, const QString& name, const QString& captio
 // main window, and centred in it.
 void placeListWindow(QWidget* window);
 
-// Saves a run's workbook in the program folder as "<stem>nnn.xlsx" and opens
-// it with the viewer the installation names; returns its path. Throws
-// spreadsheet::WriteFailure.
-QString showListWorkbook(const spreadsheet::Workbook& book, const QString& stem);
-
 // A five-letter box "text(index)" of a list window's frame, at `place`, with
 // the shared box behaviours.
 QLineEdit* addListBox(QWidget* frame, shell::TextBoxes& boxes, int index, QRect place);

@@ -16,6 +16,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/spreadsheet/workbook.h"
 #include "shell/connection.h"
+#include "shell/report_files.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
@@ -129,9 +130,12 @@ void MeritListWindow::run(bool earlier) {
   const ListMode mode = openRound ? ListMode::OpenRound : openRound2 ? ListMode::OpenRound2 : ListMode::Merit;
 
   std::unique_ptr<spreadsheet::Workbook> book;
-  const auto showBook = [&] {
+  // The workbook is saved with whatever the run wrote, also after an error,
+  // and handed over with the run's closing message.
+  QString report;
+  const auto saveBook = [&] {
     if (!book) return;
-    workbookPath_ = showListWorkbook(*book, workbookStem());
+    report = workbookPath_ = shell::saveReport(*book, workbookStem());
   };
   {
     Busy busy(running_);
@@ -213,25 +217,26 @@ void MeritListWindow::run(bool earlier) {
         }
       }
       if (updateRank) copyRanks(db, from, to);
-      showBook();
+      saveBook();
     } catch (const shell::SqlFailure& f) {
       // What was written so far stays: the sheets are still handed over.
       try {
-        showBook();
+        saveBook();
       } catch (const spreadsheet::WriteFailure&) {
       }
       QApplication::restoreOverrideCursor();
       QApplication::setOverrideCursor(Qt::ArrowCursor);
-      Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
+      shell::handOverReport(report, f.description() + QLatin1Char(' ') + f.number(), dialogs::Icon::Warning);
       return;
     } catch (const ListRunFailure& f) {
       try {
-        showBook();
+        saveBook();
       } catch (const spreadsheet::WriteFailure&) {
       }
       QApplication::restoreOverrideCursor();
       QApplication::setOverrideCursor(Qt::ArrowCursor);
-      Dialogs::warning(f.number.isEmpty() ? f.description : f.description + QLatin1Char(' ') + f.number);
+      shell::handOverReport(report, f.number.isEmpty() ? f.description : f.description + QLatin1Char(' ') + f.number,
+                            dialogs::Icon::Warning);
       return;
     } catch (const spreadsheet::WriteFailure& f) {
       QApplication::restoreOverrideCursor();
@@ -240,7 +245,7 @@ void MeritListWindow::run(bool earlier) {
       return;
     }
   }
-  Dialogs::info(QStringLiteral("Generated!!"));
+  shell::handOverReport(report, QStringLiteral("Generated!!"), dialogs::Icon::Information);
   frame_->setTitle(QString());
   box(0)->setFocus();
 }

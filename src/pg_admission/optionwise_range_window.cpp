@@ -11,6 +11,7 @@
 #include "pg_admission/list_window_support.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/report_files.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
@@ -116,20 +117,23 @@ void CourseRangeListWindow::generate() {
     failure = f;
   }
   // The workbook is handed over with whatever the run wrote, also after an error.
+  QString report;
   if (book) {
     try {
-      showListWorkbook(*book, fileStem_);
+      report = shell::saveReport(*book, fileStem_);
     } catch (const spreadsheet::WriteFailure& f) {
       if (!failure) failure = ListRunFailure{f.description(), QString()};
     }
   }
   if (failure) {
     busy.restore();
-    Dialogs::warning(failure->number.isEmpty() ? failure->description
-                                               : failure->description + QLatin1Char(' ') + failure->number);
+    shell::handOverReport(report,
+                          failure->number.isEmpty() ? failure->description
+                                                    : failure->description + QLatin1Char(' ') + failure->number,
+                          dialogs::Icon::Warning);
     return;
   }
-  Dialogs::info(QStringLiteral("Generated!!"));
+  shell::handOverReport(report, QStringLiteral("Generated!!"), dialogs::Icon::Information);
   busy.restore();
   setProgress(QString());
   box(0)->setFocus();

@@ -12,21 +12,13 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 
 namespace zemra::pg_admission {
 
 namespace {
 
 const QStringList kLetters = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
-
-// A file of the folder by name, matched without regard to letter case as
-// the office's file system does; empty when there is none.
-QString findFile(const QString& folder, const QString& name) {
-  const QStringList entries = QDir(folder).entryList(QDir::Files);
-  for (const QString& e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(e);
-  return {};
-}
 
 struct CopyFailure {
   QString message;
@@ -47,7 +39,7 @@ QString copyFileSet(const QString& folder, const QString& dbfs) {
     copies.push_back({"MARKS" + x + ".DBF", "ENTM" + x + ".DBF", "Error in file MARKS" + x});
   }
   for (const Copy& c : copies) {
-    const QString source = findFile(folder, c.source);
+    const QString source = shell::findOfficeFile(folder, c.source);
     if (source.isEmpty()) return c.error;
     const QString target = QDir(dbfs).filePath(c.target);
     if (QFile::exists(target) && !QFile::remove(target)) throw CopyFailure{QStringLiteral("Permission denied")};
@@ -174,7 +166,7 @@ CumMarksOutcome CumMarksUpload::run(const QString& folder, const QString& from, 
   try {
     const QString dbfs = shell::session().programPath(QStringLiteral("DBFS"));
     if (!QDir().mkpath(dbfs)) throw CopyFailure{QStringLiteral("Path not found")};
-    if (findFile(folder, QStringLiteral("CUMMARKS.DBF")).isEmpty()) return finished();
+    if (shell::findOfficeFile(folder, QStringLiteral("CUMMARKS.DBF")).isEmpty()) return finished();
     progress_.yield();
 
     if (QString missing = copyFileSet(folder, dbfs); !missing.isEmpty()) return {missing, Icon::Warning};
@@ -266,7 +258,7 @@ CumMarksOutcome CumMarksUpload::runEarlier(const QString& folder, const QString&
   try {
     const QString dbfs = shell::session().programPath(QStringLiteral("DBFS"));
     if (!QDir().mkpath(dbfs)) throw CopyFailure{QStringLiteral("Path not found")};
-    const QString entry = findFile(folder, QStringLiteral("CUMMARKS.DBF"));
+    const QString entry = shell::findOfficeFile(folder, QStringLiteral("CUMMARKS.DBF"));
     if (entry.isEmpty()) return finished();
     progress_.yield();
     if (QString missing = copyFileSet(folder, dbfs); !missing.isEmpty()) return {missing, Icon::Warning};

@@ -12,6 +12,7 @@
 #include "pg_admission/seat_allotted_list.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
+#include "shell/report_files.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/text_boxes.h"
@@ -110,25 +111,28 @@ void SeatAllottedListWindow::generate() {
   }
   // The workbook is handed over with the sheets written so far, also when
   // the run stops early.
+  QString report;
   if (book) {
     try {
-      showListWorkbook(*book, QStringLiteral("SEATALLOTLIST"));
+      report = shell::saveReport(*book, QStringLiteral("SEATALLOTLIST"));
     } catch (const spreadsheet::WriteFailure& f) {
       if (!failure) failure = ListRunFailure{f.description(), QString()};
     }
   }
   busy.restore();
   if (failure) {
-    Dialogs::warning(failure->number.isEmpty() ? failure->description
-                                               : failure->description + QLatin1Char(' ') + failure->number);
+    shell::handOverReport(report,
+                          failure->number.isEmpty() ? failure->description
+                                                    : failure->description + QLatin1Char(' ') + failure->number,
+                          dialogs::Icon::Warning);
     return;
   }
   if (!stopped.isEmpty()) {
-    Dialogs::warning(stopped);
+    shell::handOverReport(report, stopped, dialogs::Icon::Warning);
     box(0)->setFocus();
     return;
   }
-  Dialogs::info(QStringLiteral("Generated!!"));
+  shell::handOverReport(report, QStringLiteral("Generated!!"), dialogs::Icon::Information);
   frame_->setTitle(QString());
   box(0)->setFocus();
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include "registration/subject_keys.h"
 #include "shell/sql_error.h"
 #include "shell/transaction.h"
 
@@ -85,6 +86,15 @@ ApplicationSaveOutcome saveApplicationSubjects(const QSqlDatabase& db, const QSt
   runSql(db, "drop temporary table if exists tmpwecanddety");
   runSql(db, "create temporary table tmpwecanddety like appcanddet");
 
+  // A subject ticked on one line is removed, also where another line shows
+  // the same subject (a sub-subject name of its own): that line would stage
+  // it again and the removal would not be made.
+  SubjectKeys removed;
+  for (const ApplicationSubjectRow& row : rows) {
+    if (row.subCode.trimmed().isEmpty()) break;
+    if (row.remove) removed.add(degree, row.subCode);
+  }
+
   shell::Transaction tx(db);
   const QString stagedRegNo = regNo.toUpper();
   QString tuples;
@@ -97,6 +107,7 @@ ApplicationSaveOutcome saveApplicationSubjects(const QSqlDatabase& db, const QSt
              {degree, regNo, row.subCode, appNo12});
       continue;
     }
+    if (removed.contains(degree, row.subCode)) continue;
     if (!tuples.isEmpty()) tuples += ", ";
     tuples += "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')";
     for (const QString& v : {appNo12, degree, row.subCode.left(1), stagedRegNo, row.subCode,

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "registration/subject_keys.h"
 #include "shell/sql_error.h"
 #include "shell/transaction.h"
 
@@ -50,6 +51,15 @@ StudentSubjectSaveOutcome saveStudentSubjects(const QSqlDatabase& db, const QStr
   runSql(db, "drop temporary table if exists tmpwecanddetx");
   runSql(db, "create temporary table tmpwecanddetx like canddet");
 
+  // A subject ticked on one line is removed, also where another line shows
+  // the same subject (under another exam letter or sub-subject name): those
+  // lines would stage it again and the removal would not be made.
+  SubjectKeys removed;
+  for (const StudentSubjectRow& row : rows) {
+    if (row.subCode.trimmed().isEmpty()) break;
+    if (row.remove) removed.add(row.degree, row.subCode);
+  }
+
   shell::Transaction tx(db);
   const QString stagedRegNo = regNo.toUpper();
   QString tuples;
@@ -63,6 +73,7 @@ StudentSubjectSaveOutcome saveStudentSubjects(const QSqlDatabase& db, const QStr
              {row.degree, regNo, row.subCode});
       continue;
     }
+    if (removed.contains(row.degree, row.subCode)) continue;
     if (!tuples.isEmpty()) tuples += ", ";
     tuples += "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')";
     for (const QString& v : {row.degree, row.subCode.left(1), stagedRegNo, row.subCode, college,

@@ -71,8 +71,10 @@ void FolderList::setPath(const QString& path) {
     ++depth;
   }
   setCurrentRow(count() - 1);
-  const QFileInfoList subs =
-      QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  // Hidden folders too (".demo" and the like): the office picks any folder
+  // that holds its tables, as it can type any path.
+  const QFileInfoList subs = QDir(path_).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& s : subs) {
     auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + s.fileName(), this);
     item->setData(Qt::UserRole, s.absoluteFilePath());

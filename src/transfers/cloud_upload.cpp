@@ -1,7 +1,6 @@
 #include "transfers/cloud_upload.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 
 #include "platform/dbase/folder.h"
@@ -10,19 +9,9 @@
 #include "shell/install_checks.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 
 namespace zemra::transfers {
-
-namespace {
-
-// A path typed in the office's form as a path of this machine.
-QString machinePath(QString officePath) {
-  while (officePath.contains(QStringLiteral("\\\\"))) officePath.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-  officePath.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return officePath;
-}
-
-}  // namespace
 
 PcFileNames pcFileNames(const QString& fileName) {
   PcFileNames n;
@@ -49,18 +38,21 @@ CloudClient cloudClient() {
 }
 
 QList<dbase::UnreadableValue> runPcUpload(const PcUploadInputs& in, const PcUploadHooks& hooks) {
-  const QString folder = machinePath(in.filePath);
   // The files come from an existing folder: a path that is not there is
   // refused, never created (and then reported as uploaded). Only the
   // UPLOADED folder inside it is made when missing.
-  if (!QFileInfo(folder).isDir()) throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
-  const QString uploaded = folder + QStringLiteral("/UPLOADED");
+  const QString folder = shell::resolveOfficeFolder(in.filePath);
+  if (folder.isEmpty()) throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
+  QString uploaded = shell::findOfficeEntry(folder, QStringLiteral("UPLOADED"));
+  if (uploaded.isEmpty()) uploaded = folder + QStringLiteral("/UPLOADED");
   if (!QDir(uploaded).exists() && !QDir().mkdir(uploaded))
     throw PcUploadFailure{QStringLiteral("Path not found"), QStringLiteral("76")};
 
   dbase::Folder office;
   QString why;
-  if (!office.open(in.mresultPath, &why)) throw PcUploadFailure{why, QStringLiteral("-1")};
+  const QString mresultFolder = shell::resolveOfficeFolder(in.mresultPath);
+  if (!office.open(mresultFolder.isEmpty() ? in.mresultPath : mresultFolder, &why))
+    throw PcUploadFailure{why, QStringLiteral("-1")};
   // A file is matched to its candidate and subject by these fields.
   office.requireReadable(QStringLiteral("mresult"), {QStringLiteral("FOREGCODE"), QStringLiteral("FDEGREE"),
                                                      QStringLiteral("FREGNO"), QStringLiteral("FSUBCODE")});

@@ -13,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shell/folder_lists.h"
 #include "shell/text_boxes.h"
+#include "shell/typed_paths.h"
 #include "shell/unreadable_note.h"
 #include "transfers/cloud_upload.h"
 
@@ -59,8 +60,9 @@ CloudUploadWindow::CloudUploadWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void CloudUploadWindow::view() {
-  // A folder that does not exist gives an empty list.
-  Fileimg_->setPath(QString(text_[0]->text()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+  // The folder as typed, found whatever the case of its letters; one that
+  // does not exist gives an empty list.
+  Fileimg_->setPath(shell::resolveOfficeFolder(text_[0]->text()));
 }
 
 void CloudUploadWindow::upload() {

@@ -151,13 +151,25 @@ void recountRegion(const QString& group, const QString& letter, const QString& c
 
 }  // namespace
 
-void allotClusterCentres(const QString& group, const QString& range, const ClusterCallbacks& cb) {
+QString allotClusterCentres(const QString& group, const QString& range, const ClusterCallbacks& cb) {
+  // A run that cannot place anybody says why and changes nothing: the
+  // group's earlier centres stay.
+  const QString nobody = QStringLiteral("Nobody was placed: ");
+  if (!exec(QStringLiteral("select 1 from clust_cntr where fdeggrp = ? limit 1"), {group}).next())
+    return nobody + QStringLiteral("no cluster centre serves the degree group ") + group + QStringLiteral(".");
+  if (!exec(QStringLiteral("select 1 from degree where fdegree = ? and fdeggrp = ? limit 1"), {kPlacedDegree, group})
+           .next())
+    return nobody + QStringLiteral("the candidates placed are those of ") + kPlacedDegree +
+           QStringLiteral(", which is not a degree of the group ") + group + QStringLiteral(".");
   exec(QStringLiteral("truncate table tmpcandclust"));
   exec(QStringLiteral("insert into tmpcandclust select distinct d.fdegree, d.fexamno, d.fregno, c.fcollcode,"
                       " c.frecptdate, c.fcntrcode from candsum c, canddet d where c.fdegree = d.fdegree"
                       " And c.fregno = d.fregno and c.fdegree = ? and instr(?, d.fexamno) > 0"
                       " and ifnull(c.frecptdate,'') <> '' and d.fpresent = 'P'"),
        {kPlacedDegree, range});
+  if (!exec(QStringLiteral("select 1 from tmpcandclust limit 1")).next())
+    return nobody + QStringLiteral("no candidate of ") + kPlacedDegree +
+           QStringLiteral(" with a fee receipt is present in the exam letters ") + range + QStringLiteral(".");
   for (int i = 0; i < range.size(); ++i) {
     const QString letter = range.mid(i, 1);
     exec(QStringLiteral("update clust_cntr set fcapacity = 0 where fcapacity is null and fdeggrp = ?"), {group});
@@ -184,6 +196,10 @@ void allotClusterCentres(const QString& group, const QString& range, const Clust
          {letter, group});
     carryCentres(group);
   }
+  if (!exec(QStringLiteral("select 1 from tmpcandclust where ifnull(fcntrcode,'') <> '' limit 1")).next())
+    return nobody + QStringLiteral("no centre of the degree group ") + group +
+           QStringLiteral(" had room for the candidates.");
+  return {};
 }
 
 namespace {
@@ -347,13 +363,19 @@ void ClusterUpdate() {
   if (!shell::openConnection()) return;
   QElapsedTimer sinceYield;
   const ClusterCallbacks cb = mainWindowCallbacks(sinceYield);
+  QString nobodyPlaced;
   try {
-    allotClusterCentres(group, range, cb);
+    nobodyPlaced = allotClusterCentres(group, range, cb);
   } catch (const shell::SqlFailure& f) {
     Dialogs::warning(f.description() + QLatin1Char(' ') + f.number());
     return;
   } catch (const ClusterLetterError& e) {
     Dialogs::warning(e.message());
+    return;
+  }
+  // "completed!!" only for a run that gave candidates their centres.
+  if (!nobodyPlaced.isEmpty()) {
+    Dialogs::warning(nobodyPlaced);
     return;
   }
   Dialogs::info(QStringLiteral("completed!!"));

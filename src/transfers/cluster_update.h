@@ -30,9 +30,12 @@ struct ClusterCallbacks {
 };
 
 // Runs the allotment for a degree group and a range of exam letters (both
-// already trimmed and upper case) on the shared connection. Throws
+// already trimmed and upper case) on the shared connection. Returns why
+// nobody was placed when the run gave no candidate a centre ("" otherwise):
+// a group without centres, a group that "BED1" does not belong to, or no
+// candidate to place end the run before anything is changed. Throws
 // shell::SqlFailure or ClusterLetterError; nothing done before is undone.
-void allotClusterCentres(const QString& group, const QString& range, const ClusterCallbacks& callbacks);
+QString allotClusterCentres(const QString& group, const QString& range, const ClusterCallbacks& callbacks);
 
 // The older form of the allotment, without exam letters: candsum is read and
 // written directly and one total per centre is counted. Asks for the group

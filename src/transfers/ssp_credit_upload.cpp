@@ -1,4 +1,3 @@
-#include <QFileInfo>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "shell/run_error.h"
 #include "shell/session.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 #include "transfers/ssp_marks_upload.h"
 
 namespace zemra::transfers {
@@ -40,9 +40,9 @@ std::optional<SspOutcome> checkBoxes(const SspInputs& in) {
   if (in.regTo.trimmed().isEmpty()) return refused(QStringLiteral("To Reg. No. should be entered"), SspBox::RegTo);
   if (in.acaYear.trimmed().isEmpty())
     return refused(QStringLiteral("Academic year should be entered"), SspBox::AcaYear);
-  QString path = in.folder;
-  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
+  // The folder as typed (the box upper-cases it), found whatever the case of
+  // its letters.
+  if (shell::resolveOfficeFolder(in.folder).isEmpty()) return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
   const QString ugPg = in.ugPg.trimmed();
   if (ugPg.isEmpty()) return refused(QStringLiteral("UG / PG should be entered"), SspBox::UgPg);
   if (!QStringLiteral("UG*PG*").contains(ugPg, Qt::CaseSensitive))
@@ -73,7 +73,7 @@ SspOutcome runSspCreditUpload(const SspInputs& in, const SspStatus& status) {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
     QString error;
-    if (!folder.open(in.folder, &error)) throw dbase::Error(error);
+    if (!folder.open(shell::resolveOfficeFolder(in.folder), &error)) throw dbase::Error(error);
     auto run = [&folder](const QString& sql, const QVariantList& values) { folder.exec(sql.toUpper(), values); };
 
     // Exam A's degree row decides whether the degree is graded by credits.

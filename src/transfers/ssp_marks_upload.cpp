@@ -1,7 +1,5 @@
 #include "transfers/ssp_marks_upload.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlQuery>
 
 #include "platform/dbase/folder.h"
@@ -11,6 +9,7 @@
 #include "shell/session.h"
 #include "shell/sql_error.h"
 #include "shell/transaction.h"
+#include "shell/typed_paths.h"
 
 namespace zemra::transfers {
 
@@ -48,10 +47,9 @@ std::optional<SspOutcome> checkBoxes(const SspInputs& in) {
   if (in.regTo.trimmed().isEmpty()) return refused(QStringLiteral("To Reg. No. should be entered"), SspBox::RegTo);
   if (in.acaYear.trimmed().isEmpty())
     return refused(QStringLiteral("Academic year should be entered"), SspBox::AcaYear);
-  QString path = in.folder;
-  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (path.trimmed().isEmpty() || !QFileInfo(path).isDir())
-    return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
+  // The folder as typed (the box upper-cases it), found whatever the case of
+  // its letters.
+  if (shell::resolveOfficeFolder(in.folder).isEmpty()) return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
   return std::nullopt;
 }
 
@@ -95,7 +93,7 @@ SspOutcome runSspMarksUpload(const SspInputs& in, const SspStatus& status) {
     status(QStringLiteral("Connecting DBFs..."));
     dbase::Folder folder;
     QString error;
-    if (!folder.open(in.folder, &error)) throw dbase::Error(error);
+    if (!folder.open(shell::resolveOfficeFolder(in.folder), &error)) throw dbase::Error(error);
     dropWorkTable(folder, QStringLiteral("tmpstssp.DBF"));
     for (const QString& p : letters) dropWorkTable(folder, QStringLiteral("TMPRP") + p + QStringLiteral(".DBF"));
 

@@ -122,7 +122,7 @@ TEST_F(DemoRegistrationTest, DownloadStudentDataWritesTheNewBatchIntoTheOfficeTa
   type(w, 0, "BA1");
   type(w, 1, "A");
   type(w, 4, "2024");
-  box(w, 5)->setText(folder);
+  type(w, 5, folder);  // upper-cased as typed, and still found
   click(w);
   ASSERT_EQ(messages().size(), 1) << messages().join("|").toStdString();
   EXPECT_TRUE(messages()[0].startsWith("Import Successful")) << messages()[0].toStdString();

@@ -126,9 +126,11 @@ TEST_F(DemoUtilitiesTest, SspUploadSendsTheSecondYearsFirstYearMarks) {
   db_->exec(clean);
   QWidget* w = open("N36", "SSPUPLOAD");
   ASSERT_NE(w, nullptr);
-  get<QPushButton>(w, "cmdupdate")->setFocus();
+  // Typed as the operator types them: the boxes upper-case the path, which
+  // still finds the folder.
   const QStringList boxes{exam[0][0], exam[0][1], "U0000000", "U9999999", "2025", officeDir() + "/office/SSP", "UG"};
-  for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
+  for (int i = 0; i < boxes.size(); ++i) type(w, i, boxes[i]);
+  EXPECT_EQ(box(w, 5)->text(), boxes[5].toUpper());
   click(w);
   EXPECT_EQ(messages(), QStringList{"Updation Successful"});
   EXPECT_EQ(count("select count(*) from tarnova3_comexam.ssp_univ_marks where funivcode = '999' and fdegree = '" +
@@ -159,9 +161,11 @@ TEST_F(DemoUtilitiesTest, UploadPcFilesSendsTheScannedScriptsOfThePhotocopyAppli
   ASSERT_GT(scripts, 0);
   QWidget* w = open("N35", "FRMUPDPC");
   ASSERT_NE(w, nullptr);
-  box(w, 0)->setText(pc);
-  box(w, 1)->setText(pc);
-  box(w, 2)->setText("20241");
+  // Typed as the operator types them: both paths upper-cased by the boxes.
+  type(w, 0, pc);
+  type(w, 1, pc);
+  type(w, 2, "20241");
+  EXPECT_EQ(box(w, 0)->text(), pc.toUpper());
   click(w, "cmdview");
   click(w);
   EXPECT_EQ(messages(), QStringList{"Uploading completed!!"});

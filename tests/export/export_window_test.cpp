@@ -435,6 +435,20 @@ TEST_F(ExportWindowTest, FileListFollowsTheFolderList) {
     EXPECT_EQ(shell::FileList::matches(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
+// A folder whose name starts with a dot (hidden on this system), such as
+// the demo's ".demo/office", is listed and can be chosen like any other.
+TEST_F(ExportWindowTest, AHiddenFolderIsListedAndCanBeChosen) {
+  const QString office = program_.path() + "/.demo/office";
+  ASSERT_TRUE(QDir().mkpath(office));
+  QFile(office + "/DEGREE.DBF").open(QIODevice::WriteOnly);
+  dir()->setPath(program_.path());
+  enterFolder(".demo");
+  enterFolder("office");
+  EXPECT_EQ(QDir(dir()->path()), QDir(office));
+  EXPECT_EQ(QDir(files()->path()), QDir(office));
+  EXPECT_EQ(files()->files(), QStringList{"DEGREE.DBF"});
+}
+
 TEST_F(ExportWindowTest, DriveThatIsNotReadyIsReported) {
   auto* drive = get<shell::DriveList>("Drive1");
   drive->addItem("/no-such-drive", "/no-such-drive");

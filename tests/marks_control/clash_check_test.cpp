@@ -1,10 +1,14 @@
 // The timetable clash check run from the main window's menu: the answer's
 // checks, the first-fit date groups in tmpclash1, the status panel and the
 // workbook handed to the viewer.
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "freeze_fixture.h"
+#include "platform/dialogs/message_detail.h"
+#include "support/master_data_office.h"
 #include "support/xlsx_reader.h"
 
 using namespace zemra;
@@ -132,6 +136,40 @@ TEST_F(ClashCheckTest, AClosedConnectionIsOpenedAgainAndAFailingStatementShowsTh
   ASSERT_EQ(messages().size(), 1);
   EXPECT_TRUE(messages()[0].endsWith(" 1146")) << messages()[0].toStdString();
   EXPECT_TRUE(viewed(record_).isEmpty());
+}
+
+// On a machine without a spreadsheet program the viewer (xdg-open) takes
+// many seconds and then fails: the written report is still the run's
+// success, told first with its file, and the viewer's failure is a note
+// after it; the run does not wait for the viewer.
+TEST_F(ClashCheckTest, AViewerThatCannotOpenTheReportIsANoteAfterTheSuccess) {
+  db_->exec("insert into subject(fdegree, fexamno, fsubcode, fssubcode, fsubshort, fqpcode, ftheory) values"
+            " ('BA1','A','S1','','S','Q','T');\n"
+            "insert into canddet(fdegree, fexamno, fregno, fsubcode) values ('BA1','A','R1','S1')");
+  const QString report = db_->programFolder() + "/CLASH001.xlsx";
+  test::useFailingViewer(db_->programFolder(), 3);
+  QElapsedTimer clock;
+  clock.start();
+  run(QString("BA1,A"));
+  EXPECT_LT(clock.elapsed(), 2500);
+  ASSERT_EQ(messages(), QStringList{"Completed!!"});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Information);
+  EXPECT_EQ(dialogs::shownDetail(Dialogs::shown().size() - 1), "Saved as " + report);
+  EXPECT_TRUE(test::XlsxFile(report).ok());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return messages().size() == 2; }, 15000));
+  EXPECT_EQ(messages().value(1), "The viewer could not open " + report + " (exit status 3)");
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+
+  // A viewer program that is not there at all: told at once, after the success.
+  Dialogs::reset();
+  test::setInstallValue("Viewer", "Command", db_->programFolder() + "/no-such-viewer");
+  run(QString("BA1,A"));
+  const QString second = db_->programFolder() + "/CLASH002.xlsx";
+  ASSERT_EQ(messages().size(), 2) << messages().join("|").toStdString();
+  EXPECT_EQ(messages()[0], "Completed!!");
+  EXPECT_EQ(dialogs::shownDetail(1), "Saved as " + second);  // after the input box
+  EXPECT_TRUE(messages()[1].startsWith("The viewer could not be started for " + second + ": "))
+      << messages()[1].toStdString();
 }
 
 }  // namespace

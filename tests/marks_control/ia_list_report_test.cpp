@@ -123,4 +123,20 @@ TEST_F(IaListTest, ColumnsTheDatabaseCannotTakeStopTheRunWithTheError) {
   EXPECT_EQ(test::XlsxFile(viewed(record_).last()).sheetNames(), QStringList({"BA1", "Sheet1"}));
 }
 
+// Subject rows without a short name do not stop the list: a subject's
+// unnamed twin row (another sub-subject row of the same code) is served by
+// its named row's column; a subject with no short name at all takes its code
+// (here all digits) as the column's name.
+TEST_F(IaListTest, SubjectsWithoutAShortNameStillGetTheirColumn) {
+  db_->exec("update subject set fsubshort = null where fdegree = 'BA1' and fcsubcode = '20';\n"
+            "insert into subject(fdegree, fexamno, fsubcode, fssubcode, fcsubcode, fsubshort, fintass) values"
+            " ('BA1','A','S10','1','10',null,'T')");
+  run("BA1", "A");
+  EXPECT_EQ(messages(), QStringList{"Completed!!"});
+  ASSERT_EQ(viewed(record_).size(), 1);
+  test::XlsxFile x(viewed(record_)[0]);
+  EXPECT_EQ(x.row(0, 1), QStringList({"Degree", "Exam", "USN", "StudName", "Eng_1A", "20"}));
+  EXPECT_EQ(x.row(0, 3), QStringList({"BA1", "A", "R2", "Binu", "12.5", "-1"}));
+}
+
 }  // namespace

@@ -1,12 +1,16 @@
 // The command runner: the captured text (non-empty lines, each with CR LF),
 // the exit status, no shell between the caller and the program, and the
-// failures the callers have to handle.
+// failures the callers have to handle. The report viewer: started with the
+// file, never waited for, its failures told as notes.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "platform/process/run_and_capture.h"
+#include "platform/process/viewer.h"
 
 using zemra::process::CapturedRun;
 using zemra::process::runAndCapture;
@@ -98,4 +102,46 @@ TEST(RunAndCapture, FailuresToStartAndTimeLimit) {
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[0], "started");
   EXPECT_FALSE(runsOn(lines[1])) << "the started program is left running";
+}
+
+TEST(Viewer, StartedWithTheFileAndNotWaitedForItsFailureIsANote) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString record = dir.filePath("args.txt");
+  // A viewer that takes its time and then fails, as xdg-open does on a
+  // machine without a program for the file's type.
+  const QString script = dir.filePath("viewer.sh");
+  QFile f(script);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\nsleep 2\nexit 3\n").arg(record).toUtf8());
+  f.close();
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString file = dir.filePath("CLASH001.xlsx");
+
+  QStringList notes;
+  const auto note = [&notes](const QString& n) { notes << n; };
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(zemra::process::startViewer(script + " --calc", file, note), "");
+  EXPECT_LT(clock.elapsed(), 1500);
+  EXPECT_EQ(zemra::process::viewersRunning(), 1);
+  EXPECT_TRUE(notes.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !notes.isEmpty(); }, 15000));
+  EXPECT_EQ(notes, QStringList{"The viewer could not open " + file + " (exit status 3)"});
+  EXPECT_EQ(zemra::process::viewersRunning(), 0);
+  QFile args(record);
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(args.readAll()), "--calc\n" + file + "\n");
+
+  // A viewer that opens the file and ends well leaves no note.
+  notes.clear();
+  EXPECT_EQ(zemra::process::startViewer("true", file, note), "");
+  EXPECT_TRUE(QTest::qWaitFor([] { return zemra::process::viewersRunning() == 0; }, 15000));
+  EXPECT_TRUE(notes.isEmpty());
+  // One that cannot be started says so at once; no command starts nothing.
+  EXPECT_TRUE(zemra::process::startViewer(dir.filePath("no-such-viewer"), file, note)
+                  .startsWith("The viewer could not be started for " + file + ": "));
+  EXPECT_EQ(zemra::process::startViewer("", file, note), "");
+  EXPECT_EQ(zemra::process::viewersRunning(), 0);
+  EXPECT_TRUE(notes.isEmpty());
 }

@@ -1,6 +1,6 @@
 // Report workbooks: what is built in memory comes back from the written .xlsx
-// (sheet order, values, merges, widths, page set-up), the file takes the first
-// free report name, and the viewer gets the file as its last argument.
+// (sheet order, values, merges, widths, page set-up), and the file takes the
+// first free report name.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,17 +15,6 @@ using spreadsheet::Workbook;
 using spreadsheet::WriteFailure;
 
 namespace {
-
-// A viewer that writes its arguments into a file.
-QString recordingViewer(const QTemporaryDir& dir, const QString& record, int status = 0) {
-  const QString script = dir.filePath("viewer.sh");
-  QFile f(script);
-  f.open(QIODevice::WriteOnly);
-  f.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\nexit %2\n").arg(record).arg(status).toUtf8());
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return script;
-}
 
 TEST(Spreadsheet, SheetsAddedInFrontComeBackInTabOrderWithTheirCells) {
   QTemporaryDir dir;
@@ -92,28 +81,21 @@ TEST(Spreadsheet, MergesWidthsAlignmentPageSetupAndBreaksAreWritten) {
   EXPECT_TRUE(x.part("xl/workbook.xml").contains("Sheet1!$1:$1"));
 }
 
-TEST(Spreadsheet, SavedUnderTheFirstFreeReportNameAndHandedToTheViewer) {
+TEST(Spreadsheet, SavedUnderTheFirstFreeReportName) {
   QTemporaryDir dir;
   QFile(dir.filePath("CLASH001.xlsx")).open(QIODevice::WriteOnly);
-  const QString record = dir.filePath("viewer.txt");
   Workbook book;
   book.activeSheet().setValue(1, 1, QString("x"));
-  const QString path =
-      spreadsheet::saveAndShow(book, dir.path(), "CLASH", recordingViewer(dir, record) + " --calc");
+  const QString path = spreadsheet::reportPath(dir.path(), "CLASH");
   EXPECT_EQ(path, dir.filePath("CLASH002.xlsx"));
-  QFile f(record);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(f.readAll()), "--calc\n" + path + "\n");
+  book.save(path);
   EXPECT_TRUE(test::XlsxFile(path).ok());
+  EXPECT_EQ(spreadsheet::reportPath(dir.path(), "CLASH"), dir.filePath("CLASH003.xlsx"));
 }
 
 TEST(Spreadsheet, FailuresAreReportedNotSwallowed) {
   QTemporaryDir dir;
-  Workbook book;
-  // A viewer that fails, one that cannot start, and a sheet name the format refuses.
-  EXPECT_THROW(spreadsheet::saveAndShow(book, dir.path(), "R", recordingViewer(dir, dir.filePath("r"), 3)),
-               WriteFailure);
-  EXPECT_THROW(spreadsheet::saveAndShow(book, dir.path(), "R", dir.filePath("no-such-viewer")), WriteFailure);
+  // A sheet name the format refuses.
   Workbook bad;
   bad.addSheet("a/b");
   EXPECT_THROW(bad.save(dir.filePath("bad.xlsx")), WriteFailure);
@@ -126,8 +108,6 @@ TEST(Spreadsheet, FailuresAreReportedNotSwallowed) {
   longHeader.activeSheet().setPageSetup(page);
   EXPECT_THROW(longHeader.save(dir.filePath("long.xlsx")), WriteFailure);
   EXPECT_FALSE(QFile::exists(dir.filePath("long.xlsx")));
-  // No viewer configured: the file is only saved.
-  EXPECT_EQ(spreadsheet::saveAndShow(book, dir.path(), "Q", ""), dir.filePath("Q001.xlsx"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include "platform/grid/spread_grid.h"
 #include "support/registration_corrections.h"
@@ -238,6 +239,22 @@ TEST_F(ApplicationCorrectionTest, SaveWritesOnlyIntoTheApplicationTheOperatorCli
                                    "[AP8]|A|A104|C001||P|T|2023|2|-",
                                    "[APP000000000123]|A|A105|C001||P|T|2023|2|-",
                                }));
+}
+
+// A subject listed on two lines (two sub-subject names) and ticked on one
+// of them is removed from the application: "Updated!!" only when the removal
+// is made.
+TEST_F(ApplicationCorrectionTest, ASubjectTickedOnOneOfItsLinesIsRemoved) {
+  db_->exec("insert into subject(fdegree, fexamno, fsubcode, fssubcode, fsubname) values"
+            " ('BA', 'A', 'A101', '1', 'ENGLISH II')");
+  load("R1");
+  clickLine("AP7");
+  ASSERT_EQ(gridRows().filter(QRegularExpression("^A101\\|")).size(), 2) << gridRows().join(" / ").toStdString();
+  tick(rowOf("A101"));
+  save();
+  EXPECT_EQ(shown(), QStringList{"Updated!!"});
+  EXPECT_EQ(db_->scalar("select count(*) from appcanddet where appno = 'AP7' and fsubcode = 'A101'").toInt(), 0);
+  EXPECT_EQ(db_->scalar("select count(*) from appcanddet where appno = 'AP7'").toInt(), 3);
 }
 
 TEST_F(ApplicationCorrectionTest, AFailingSaveLeavesTheApplicationAsItWas) {

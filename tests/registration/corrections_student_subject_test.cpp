@@ -150,9 +150,8 @@ TEST_F(StudentSubjectTest, SaveRemovesCorrectsAndAddsSubjectsAndRefreshesTheAppe
 
   EXPECT_EQ(subjects(), (QStringList{
                             "A|A101|C001|APR'24|X|T|2023|2|-",
-                            // The unticked HINDI row of exam letter B comes back
-                            // under the letter its code starts with.
-                            "A|A102|C001||P|T|2024|1|T",
+                            // HINDI is gone under both letters: its unticked line
+                            // of exam letter B does not bring it back.
                             "A|A103|C001||||2023|2|-",  // the grid's empty cells written back
                             "A|A109|C001|<null>|P|T|2023|2|-",
                             "B|B201|C001||P|P|2023|2|-",
@@ -181,6 +180,19 @@ TEST_F(StudentSubjectTest, RowsBelowTheFirstEmptySubjectCodeAreIgnoredAndAllTick
   EXPECT_EQ(subjects(), QStringList{"A|A109|C001|<null>|P|T|2023|2|-"});
   // A109 is still to pass under A; C lost its subjects and keeps its status.
   EXPECT_EQ(appear().front(), "R1|A|P|X|-");
+}
+
+// A subject listed on two lines (two sub-subject names) and ticked on one
+// of them is removed: "Updated!!" only when the removal is made.
+TEST_F(StudentSubjectTest, ASubjectTickedOnOneOfItsLinesIsRemoved) {
+  load("R1");
+  tick(rowOf("A103", "PHYSICS II"));
+  save();
+  EXPECT_EQ(shown(), QStringList{"Updated!!"});
+  EXPECT_EQ(db_->scalar("select count(*) from canddet where fregno = 'R1' and fsubcode = 'A103'").toInt(), 0);
+  EXPECT_EQ(db_->scalar("select count(*) from canddet where fregno = 'R1'").toInt(), 5);
+  load("R1");
+  EXPECT_EQ(rowOf("A103"), 0);
 }
 
 TEST_F(StudentSubjectTest, ANullCollegeEndsTheLoadWithTheErrorBox) {

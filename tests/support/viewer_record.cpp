@@ -2,16 +2,21 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QtTest/QTest>
 
+#include "platform/process/viewer.h"
 #include "shell/session.h"
 
 namespace zemra::test {
 
-QString recordViewerCalls(const QString& programFolder) {
-  const QString record = programFolder + "/viewer.txt";
-  QFile script(programFolder + "/viewer.sh");
+namespace {
+
+// Writes the viewer script and points [Viewer] Command of the program
+// folder's installation settings at it.
+QString useViewerScript(const QString& programFolder, const QString& name, const QString& body) {
+  QFile script(programFolder + "/" + name);
   script.open(QIODevice::WriteOnly);
-  script.write(QString("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record).toUtf8());
+  script.write(("#!/bin/sh\n" + body).toUtf8());
   script.close();
   script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QFile ini(programFolder + "/ZemraInstall.ini");
@@ -23,10 +28,25 @@ QString recordViewerCalls(const QString& programFolder) {
   ini.write(text.toUtf8());
   ini.close();
   shell::session().loadInstallSettings();
+  return script.fileName();
+}
+
+}  // namespace
+
+QString recordViewerCalls(const QString& programFolder) {
+  const QString record = programFolder + "/viewer.txt";
+  useViewerScript(programFolder, "viewer.sh", QString("for a in \"$@\"; do echo \"$a\"; done >> '%1'\n").arg(record));
   return record;
 }
 
+QString useFailingViewer(const QString& programFolder, int seconds) {
+  return useViewerScript(programFolder, "failing-viewer.sh", QString("sleep %1\nexit 3\n").arg(seconds));
+}
+
 QStringList viewerCalls(const QString& record) {
+  // The viewer is not waited for by the program: its record is complete once
+  // every viewer started has ended.
+  (void)QTest::qWaitFor([] { return process::viewersRunning() == 0; }, 15000);
   QFile f(record);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

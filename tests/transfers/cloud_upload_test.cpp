@@ -106,10 +106,17 @@ class CloudUploadWindowTest : public test::MasterDataTest {
                     {"EF90", "BSC1", "A", "R4", "S4"},
                     {"A1", "BCOM1", "A", "R3", "C1"}});
   }
+  // Types into a box as the operator does: the boxes upper-case what is typed.
+  void typeInto(QLineEdit* box, const QString& typed) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+  }
   void run(const QString& yearType) {
-    text(0)->setText(pdfs_);
-    text(1)->setText(officeDir());
-    text(2)->setText(yearType);
+    typeInto(text(0), pdfs_);
+    typeInto(text(1), officeDir());
+    typeInto(text(2), yearType);
     QTest::mouseClick(button("cmdview"), Qt::LeftButton);
     QTest::mouseClick(button("cmdupdate"), Qt::LeftButton);
   }

@@ -149,6 +149,48 @@ TEST_F(ClusterUpdateTest, EndsOfARun) {
   }
 }
 
+// A run that gives nobody a centre does not say "completed!!": it says that
+// nobody was placed and why. Where it is clear before the run (no centre
+// for the group, a group "BED1" is not in, nobody to place), nothing changes.
+TEST_F(ClusterUpdateTest, ARunThatPlacesNobodySaysWhy) {
+  db_->exec("insert into clust_cntr(fcntrcode, fregion, fdeggrp, fcapacity) values"
+            " ('C1','R1','ED',9), ('X1','R1','ART',9), ('Z1','R2','ED',0)");
+  candidate("R01", "K1", "A");
+  candidate("R02", "K9", "A");
+  struct Case {
+    const char* group;
+    const char* range;
+    QStringList messages;
+    const char* r02;  // R02's centre after the run
+  } cases[] = {
+      // The degree code typed for the group: no centre serves it.
+      {"BED1", "A", {"Nobody was placed: no cluster centre serves the degree group BED1."}, "OLD"},
+      {"ART", "A",
+       {"Nobody was placed: the candidates placed are those of BED1, which is not a degree of the group ART."}, "OLD"},
+      {"ED", "C", {"Nobody was placed: no candidate of BED1 with a fee receipt is present in the exam letters C."},
+       "OLD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    Dialogs::reset();
+    db_->exec("update candsum set fcntrcodep = 'OLD'");
+    run(c.group, c.range);
+    EXPECT_EQ(messages(), c.messages);
+    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+    EXPECT_EQ(db_->rows("select fregno, fcntrcodep from candsum order by fregno"),
+              (std::vector<QStringList>{{"R01", "OLD"}, {"R02", c.r02}}));
+  }
+  // Only R02's region is left: its centre has no room, so the run ends
+  // with nobody placed.
+  Dialogs::reset();
+  db_->exec("delete from candsum where fregno = 'R01'; delete from canddet where fregno = 'R01'");
+  run("ED", "A");
+  EXPECT_EQ(messages(), (QStringList{"No centre in the given region",
+                                     "Nobody was placed: no centre of the degree group ED had room for the candidates."}));
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_TRUE(db_->scalar("select fcntrcodep from candsum where fregno = 'R02'").isNull());
+}
+
 TEST_F(ClusterUpdateTest, OlderFormByRegionWithoutExamLetters) {
   db_->exec("insert into clust_cntr(fcntrcode, fregion, fdeggrp, fcapacity, fallotted) values"
             " ('C2','R1','ED',25,7), ('C1','R1','ED',40,null), ('C3','R1','ED',60,0), ('Z1','R2','ED',5,0)");

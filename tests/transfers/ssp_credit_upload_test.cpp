@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "cluster_fixture.h"
@@ -93,6 +94,14 @@ class SspCreditUploadTest : public test::TransfersMainTest {
   void run(const QStringList& boxes) {
     for (int i = 0; i < boxes.size(); ++i)
       window_->findChild<QLineEdit*>(QString("text(%1)").arg(i))->setText(boxes[i]);
+    // The path is typed as the operator types it: the box upper-cases it.
+    if (boxes.size() > 5) {
+      QLineEdit* path = window_->findChild<QLineEdit*>("text(5)");
+      path->setFocus();
+      path->selectAll();
+      QTest::keyClick(path, Qt::Key_Backspace);
+      QTest::keyClicks(path, boxes[5]);
+    }
     window_->Gen_SSP_Data_Credit();
   }
   QString staging() const {

@@ -84,6 +84,8 @@ class SspUploadTest : public test::TransfersMainTest {
     // number does not fill the last one.
     w->findChild<QPushButton*>("cmdupdate")->setFocus();
     for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
+    // The path is typed as the operator types it: the box upper-cases it.
+    if (boxes.size() > 5) type(w, 5, boxes[5]);
     w->findChild<QCheckBox*>("chk(0)")->setChecked(annual);
     QTest::mouseClick(w->findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);
   }

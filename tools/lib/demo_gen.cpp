@@ -95,6 +95,10 @@ void writeTable(const QString& dir, const QString& fileName, QList<FieldDef> fie
   file.close();
 }
 
+// A field's text as the exports' loads write it: a blank field gives empty
+// text, never null (the sub-subject code is part of the subject's key).
+QString loaded(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
 // A quoted SQL text literal, or null for an empty text.
 QString q(const QString& s) {
   if (s.isNull()) return QStringLiteral("null");
@@ -210,8 +214,8 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
                                   field("FADYEAR", 'N', 4),    field("FADEXAMTYP", 'C', 1), field("FMEYEAR", 'N', 4),
                                   field("FMEEXAMTYP", 'C', 1)};
   const QList<FieldDef> subFields{field("FDEGREE", 'C', 5),    field("FEXAMNO", 'C', 1),   field("FSUBCODE", 'C', 6),
-                                  field("FSUBNAME", 'C', 40),  field("FSSUBCODE", 'C', 2), field("FSSUBNAME", 'C', 30),
-                                  field("FSMAXMARKS", 'N', 3), field("FSHORTNAME", 'C', 10), field("FTHEORY", 'L'),
+                                  field("FSUBNAME", 'C', 40),  field("FSSUBCODE", 'C', 6), field("FSSUBNAME", 'C', 40),
+                                  field("FSMAXMARKS", 'N', 3), field("FSHORTNAME", 'C', 15), field("FTHEORY", 'L'),
                                   field("FINTASS", 'L'),       field("FRETAIN", 'L'),      field("FMANDATORY", 'L'),
                                   field("FCSUBCODE", 'C', 6),  field("FDOE", 'D'),         field("FSESSION", 'C', 10),
                                   field("FQPCODE", 'C', 10),   field("FSUSPEND", 'L')};
@@ -234,9 +238,11 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     const QStringList codes = subjectsOfExam[exam];
     for (const QString& code : codes) {
       const auto& s = subjectOf[exam + '/' + code].row;
-      subs.push_back({s["FDEGREE"], s["FEXAMNO"], code, s["FSSUBNAME"], "", s["FSSUBNAME"].left(30), s["FSMAXMARKS"],
-                      s["FSHORTNAME"].left(10), s["FTHEORY"], s["FINTASS"], s["FRETAIN"], s["FMANDATORY"], code,
-                      s["FEXAMDATE"], s["FEXAMTIME"], s["FQPCODE"], s["FSUSPEND"]});
+      // The same subject row as SUBJECT.DBF and the web's: key, names and
+      // combined code agree, so the set-up export finds the web's rows.
+      subs.push_back({s["FDEGREE"], s["FEXAMNO"], code, s["FSSUBNAME"], s["FSSUBCODE"], s["FSSUBNAME"],
+                      s["FSMAXMARKS"], s["FSHORTNAME"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], s["FMANDATORY"],
+                      code + s["FSSUBCODE"], s["FEXAMDATE"], s["FEXAMTIME"], s["FQPCODE"], s["FSUSPEND"]});
     }
     if (codes.size() > 1)
       prPairs.push_back({d["FDEGREE"], d["FEXAMNO"], codes[0], codes[1]});
@@ -283,77 +289,77 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   summary.resultLetter = letter;
   const QString resultsDir = office.filePath("RESULTS");
   QDir().mkpath(resultsDir);
-  std::vector<QStringList> rvdeg, rvsub, rvcoll, rvstud, rvmark, rvdet, tabulate;
   QSet<QString> resultDegrees;
   for (const Registration& r : registrations)
     if (r.letter == letter) resultDegrees.insert(r.degree);
   QStringList resultDegreeList(resultDegrees.begin(), resultDegrees.end());
   resultDegreeList.sort();
+  // One file set per degree, as the office hands over an examination's
+  // results: the set's subjects are loaded under its degree.
+  std::vector<QStringList> tabulate, resultSubjects;
+  int serial = 0;
   for (const QString& degree : resultDegreeList) {
+    std::vector<QStringList> rvdeg, rvsub, rvcoll, rvstud, rvmark, rvdet;
     const auto& d = degreeOf[degree + '/' + letter];
     rvdeg.push_back({degree, d["FDESCPN"], letter, d["FEXAMNAME"], kYearText, d["FEXAMTYPE"], "NOV 2024", "CBCS", "", ""});
     for (const QString& code : subjectsOfExam[degree + '/' + letter]) {
       const auto& s = subjectOf[degree + '/' + letter + '/' + code].row;
-      rvsub.push_back({degree, letter, code, s["FSSUBNAME"], "THEORY", "INTERNAL", "", s["FSSUBNAME"].left(30), "100",
-                       s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
+      rvsub.push_back({degree, letter, code, s["FSSUBNAME"], s["FMARKDESC1"], s["FMARKDESC2"], s["FSSUBCODE"],
+                       s["FSSUBNAME"].left(30), "100", s["FQPCODE"], s["FTHEORY"], s["FINTASS"], s["FRETAIN"], "4.00"});
     }
-  }
-  for (const auto& c : collegeRows) rvcoll.push_back({c["FCOLLCODE"], c["FCOLLNAME"], c["FTOWN"]});
-  int serial = 0;
-  for (const Registration& r : registrations) {
-    if (r.letter != letter) continue;
-    const auto& s = studentOf[r.regno];
-    rvstud.push_back({r.regno, r.degree, letter, r.college, s["FNAME"], s["FFATNAME"], s["FMOTNAME"], "2025-01-25", "2025-02-10"});
-    int total = 0, max = 0;
-    for (int i = 0; i < r.subjects.size(); ++i) {
-      const QString& code = r.subjects[i];
-      const int ue = 40 + (r.regno.right(2).toInt() * 7 + i * 11) % 41;  // 40..80
-      const int ia = 10 + (r.regno.right(2).toInt() + i) % 11;           // 10..20
-      const int tot = ue + ia;
-      total += tot;
-      max += 100;
-      rvmark.push_back({r.regno, r.degree, "CBCS", letter, code, QString::number(ue), "", QString::number(ia),
-                        QString::number(tot), "", "", "", "", "NOV2024", "", "100", QString::number(tot), "", "", "",
-                        "", QString::number(++serial), "", "", "", tot >= 60 ? "A" : "B", ""});
-      rvdet.push_back({r.regno, r.degree, "CBCS", letter, code, "THEORY", QString::number(ue)});
-      tabulate.push_back({r.degree, letter, r.regno, code, "R" + r.regno.right(6), "P" + code, r.regno});
+    resultSubjects.insert(resultSubjects.end(), rvsub.begin(), rvsub.end());
+    for (const auto& c : collegeRows) rvcoll.push_back({c["FCOLLCODE"], c["FCOLLNAME"], c["FTOWN"]});
+    for (const Registration& r : registrations) {
+      if (r.letter != letter || r.degree != degree) continue;
+      const auto& s = studentOf[r.regno];
+      rvstud.push_back(
+          {r.regno, r.degree, letter, r.college, s["FNAME"], s["FFATNAME"], s["FMOTNAME"], "2025-01-25", "2025-02-10"});
+      for (int i = 0; i < r.subjects.size(); ++i) {
+        const QString& code = r.subjects[i];
+        const int ue = 40 + (r.regno.right(2).toInt() * 7 + i * 11) % 41;  // 40..80
+        const int ia = 10 + (r.regno.right(2).toInt() + i) % 11;           // 10..20
+        const int tot = ue + ia;
+        rvmark.push_back({r.regno, r.degree, "CBCS", letter, code, QString::number(ue), "", QString::number(ia),
+                          QString::number(tot), "", "", "", "", "NOV2024", "", "100", QString::number(tot), "", "", "",
+                          "", QString::number(++serial), "", "", "", tot >= 60 ? "A" : "B", ""});
+        rvdet.push_back({r.regno, r.degree, "CBCS", letter, code, "THEORY", QString::number(ue)});
+        tabulate.push_back({r.degree, letter, r.regno, code, "R" + r.regno.right(6), "P" + code, r.regno});
+      }
+      ++summary.resultStudents;
     }
-    (void)total;
-    (void)max;
-    ++summary.resultStudents;
+    const QString suffix = degree + QStringLiteral("2024.NET");
+    writeTable(resultsDir, "ND" + letter + suffix,
+               {field("FDEGREE", 'C', 15), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1), field("FEXAMNAME", 'C', 30),
+                field("FYEAR", 'C', 4), field("FEXAMTYPE", 'C', 1), field("FEXAMDATE", 'C', 20), field("FSCHEME", 'C', 10),
+                field("FELIGREM01", 'C', 60), field("FELIGREM02", 'C', 60)},
+               rvdeg);
+    writeTable(resultsDir, "NU" + letter + suffix,
+               {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10), field("FSUBNAME", 'C', 40),
+                field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 6),
+                field("FSSUBNAME", 'C', 30), field("FSMAXMARKS", 'N', 3), field("FQPCODE", 'C', 10), field("FTHEORY", 'L'),
+                field("FINTASS", 'L'), field("FRETAIN", 'L'), field("FCREDITS", 'N', 5, 2)},
+               rvsub);
+    writeTable(resultsDir, "NC" + letter + suffix,
+               {field("FCOLLCODE", 'C', 4), field("FCOLLNAME", 'C', 60), field("FTOWN", 'C', 30)}, rvcoll);
+    writeTable(resultsDir, "NS" + letter + suffix,
+               {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FCOLLCODE", 'C', 4),
+                field("FNAME", 'C', 40), field("FFATNAME", 'C', 40), field("FMOTNAME", 'C', 40), field("FFIRSTDATE", 'D'),
+                field("FRVRTDATE", 'D')},
+               rvstud);
+    {
+      QList<FieldDef> f{field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10),
+                        field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10)};
+      for (const char* n : {"FTHUE", "FTHVV", "FTHIA", "FTHTOT", "FPRUE", "FPRVV", "FPRIA", "FPRTOT", "FTHPASSMTH",
+                            "FPRPASSMTH", "FMAXMARKS", "FTOTMARKS", "FPREVMAX", "FPREVTOT", "FPERCENT", "FCLASS",
+                            "FMCNUMBER", "FCLGR", "FGP", "FCGP", "FGRADE", "FSGPA"})
+        f << field(n, 'C', 12);
+      writeTable(resultsDir, "NM" + letter + suffix, f, rvmark);
+    }
+    writeTable(resultsDir, "NE" + letter + suffix,
+               {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10), field("FEXAMNO", 'C', 1),
+                field("FSUBCODE", 'C', 10), field("FSSUBNAME", 'C', 30), field("FMARKS", 'C', 10)},
+               rvdet);
   }
-  const QString suffix = QStringLiteral("2024.NET");
-  writeTable(resultsDir, "ND" + letter + suffix,
-             {field("FDEGREE", 'C', 15), field("FDESCPN", 'C', 40), field("FEXAMNO", 'C', 1), field("FEXAMNAME", 'C', 30),
-              field("FYEAR", 'C', 4), field("FEXAMTYPE", 'C', 1), field("FEXAMDATE", 'C', 20), field("FSCHEME", 'C', 10),
-              field("FELIGREM01", 'C', 60), field("FELIGREM02", 'C', 60)},
-             rvdeg);
-  writeTable(resultsDir, "NU" + letter + suffix,
-             {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10), field("FSUBNAME", 'C', 40),
-              field("FMARKDESC1", 'C', 40), field("FMARKDESC2", 'C', 40), field("FSSUBCODE", 'C', 5),
-              field("FSSUBNAME", 'C', 30), field("FSMAXMARKS", 'N', 3), field("FQPCODE", 'C', 10), field("FTHEORY", 'L'),
-              field("FINTASS", 'L'), field("FRETAIN", 'L'), field("FCREDITS", 'N', 5, 2)},
-             rvsub);
-  writeTable(resultsDir, "NC" + letter + suffix,
-             {field("FCOLLCODE", 'C', 4), field("FCOLLNAME", 'C', 60), field("FTOWN", 'C', 30)}, rvcoll);
-  writeTable(resultsDir, "NS" + letter + suffix,
-             {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FCOLLCODE", 'C', 4),
-              field("FNAME", 'C', 40), field("FFATNAME", 'C', 40), field("FMOTNAME", 'C', 40), field("FFIRSTDATE", 'D'),
-              field("FRVRTDATE", 'D')},
-             rvstud);
-  {
-    QList<FieldDef> f{field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10),
-                      field("FEXAMNO", 'C', 1), field("FSUBCODE", 'C', 10)};
-    for (const char* n : {"FTHUE", "FTHVV", "FTHIA", "FTHTOT", "FPRUE", "FPRVV", "FPRIA", "FPRTOT", "FTHPASSMTH",
-                          "FPRPASSMTH", "FMAXMARKS", "FTOTMARKS", "FPREVMAX", "FPREVTOT", "FPERCENT", "FCLASS",
-                          "FMCNUMBER", "FCLGR", "FGP", "FCGP", "FGRADE", "FSGPA"})
-      f << field(n, 'C', 12);
-    writeTable(resultsDir, "NM" + letter + suffix, f, rvmark);
-  }
-  writeTable(resultsDir, "NE" + letter + suffix,
-             {field("FREGNO", 'C', 12), field("FDEGREE", 'C', 15), field("FSCHEME", 'C', 10), field("FEXAMNO", 'C', 1),
-              field("FSUBCODE", 'C', 10), field("FSSUBNAME", 'C', 30), field("FMARKS", 'C', 10)},
-             rvdet);
   writeTable(resultsDir, "MRESULT.DBF",
              {field("FDEGREE", 'C', 15), field("FEXAMNO", 'C', 1), field("FREGNO", 'C', 12), field("FSUBCODE", 'C', 10),
               field("FCORRTYPE", 'C', 2)},
@@ -607,12 +613,14 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
   SqlTable subject("subject", {"fdegree", "fexamno", "fsubcode", "fssubcode", "fsubname", "fssubname", "fsmaxmarks",
                                "fshortname", "fsubshort", "ftheory", "fintass", "fretain", "fmandatory", "fsuspend",
                                "fcsubcode", "fdoe", "fsession", "fqpcode", "fdeleted"});
+  // The rows the application export makes of SUBJECT.DBF: the name from the
+  // two mark descriptions, the combined code from subject and sub-subject.
   for (const auto& s : subjectRows)
-    subject.add({q(s["FDEGREE"]), q(s["FEXAMNO"]), q(s["FSUBCODE"]), q(s["FSSUBCODE"]), q(s["FSSUBNAME"]),
-                 q(s["FSSUBNAME"]), s["FSMAXMARKS"], q(s["FSHORTNAME"]), q(s["FSUBSHORT"]), q(tf(flag(s["FTHEORY"]))),
-                 q(tf(flag(s["FINTASS"]))), q(tf(flag(s["FRETAIN"]))), q(tf(flag(s["FMANDATORY"]))),
-                 q(tf(flag(s["FSUSPEND"]))), q(s["FSUBCODE"]), q(s["FEXAMDATE"]), q(s["FEXAMTIME"]), q(s["FQPCODE"]),
-                 q("F")});
+    subject.add({q(s["FDEGREE"]), q(s["FEXAMNO"]), q(s["FSUBCODE"]), q(loaded(s["FSSUBCODE"])),
+                 q(s["FMARKDESC1"] + ' ' + s["FMARKDESC2"]), q(s["FSSUBNAME"]), s["FSMAXMARKS"], q(s["FSHORTNAME"]),
+                 q(s["FSUBSHORT"]), q(tf(flag(s["FTHEORY"]))), q(tf(flag(s["FINTASS"]))), q(tf(flag(s["FRETAIN"]))),
+                 q(tf(flag(s["FMANDATORY"]))), q(tf(flag(s["FSUSPEND"]))), q(s["FSUBCODE"] + s["FSSUBCODE"]),
+                 q(s["FEXAMDATE"]), q(s["FEXAMTIME"]), q(s["FQPCODE"]), q("F")});
   // The qualifying papers with the groups the post-graduate merit counts:
   // the main subject's papers ("O") and the language ("L").
   SqlTable pgSubject("subject", {"fdegree", "fexamno", "fsubcode", "fssubcode", "fsubname", "fsmaxmarks", "ftheory",
@@ -801,7 +809,7 @@ DemoSummary generateDemo(const QString& officeDir, const QString& sqlFile) {
     QDir().mkpath(valuationDir);
     std::vector<QStringList> tabu;
     int v = 0;
-    for (const QStringList& sub : rvsub)
+    for (const QStringList& sub : resultSubjects)
       for (int packet = 1; packet <= 2; ++packet)
         for (int valno = 1; valno <= (packet == 1 ? 2 : 1); ++valno)
           tabu.push_back({sub[9], QStringLiteral("PK%1").arg(packet), QString::number(valno),

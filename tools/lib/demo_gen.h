@@ -6,7 +6,7 @@
 // The office folder holds the application tables (office_folder_gen.h) and two
 // subfolders the office hands over later in a term:
 //   SETUP/    the marks set-up file set (IA* .IA and PR* .PR files)
-//   RESULTS/  one results file set (ND/NU/NC/NS/NM/NE<letter>2024.NET) with the
+//   RESULTS/  one results file set per degree (ND/NU/NC/NS/NM/NE<letter><degree>2024.NET) with the
 //             folder tables MRESULT, WITHHELD and TABULATE
 // The web rows are the state after those exports and a term of portal work:
 // the examination tables, internal-assessment marks entered by the colleges

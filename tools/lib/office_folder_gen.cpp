@@ -166,9 +166,13 @@ OfficeFolderSummary generateOfficeFolder(const QString& dir, const OfficeFolderP
           t.text(0, degrees[d].code);
           t.text(1, std::string(1, kLetters[l]));
           t.text(2, code);
-          t.text(3, "THEORY");
-          t.text(4, "INTERNAL");
-          t.text(5, code);
+          // The subject's name is its two mark descriptions joined ("PAPER
+          // A101"); a subject of one part has no sub-subject code, so its
+          // combined code (subject and sub-subject code) is the subject code
+          // the marks tables carry.
+          t.text(3, "PAPER");
+          t.text(4, code);
+          t.text(5, "");
           t.text(6, name);
           t.number(7, 100);
           t.text(8, "P" + code);

@@ -13,6 +13,7 @@
 #include "shell/portal_request.h"
 #include "shell/run_error.h"
 #include "shell/sql_error.h"
+#include "shell/typed_paths.h"
 #include "shell/unreadable_note.h"
 
 namespace zemra::exporting::results {
@@ -33,22 +34,6 @@ constexpr SetFile kSetFiles[] = {
     {"NC", "rvcoll.dbf", "Error in file NDC"}, {"NS", "rvstud.dbf", "Error in file NDS"},
     {"NM", "rvmark.dbf", "Error in file NDM"}, {"NE", "rvdet.dbf", "Error in file NDE"},
 };
-
-// The file of this name in the folder, matched without regard to letter case
-// as the office's file system does; empty when there is none. A name that is
-// not a plain file name of the folder never matches.
-QString findInFolder(const QString& folder, const QString& name) {
-  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-      name == QLatin1String(".") || name == QLatin1String(".."))
-    return {};
-  const QDir dir(folder);
-  const QString exact = dir.filePath(name);
-  if (QFileInfo(exact).isFile()) return exact;
-  const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-  for (const QString& f : files)
-    if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
-  return {};
-}
 
 }  // namespace
 
@@ -149,7 +134,7 @@ void ResultsRun::runSets() {
 }
 
 bool ResultsRun::copyFile(const QString& name, const QString& copyName) {
-  const QString source = findInFolder(exam_.in.folder, name);
+  const QString source = shell::findOfficeFile(exam_.in.folder, name);
   if (source.isEmpty()) return false;
   const QString target = QDir(ResultsExam::dbfsFolder()).filePath(copyName);
   QFile::remove(target);

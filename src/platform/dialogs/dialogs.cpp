@@ -1,10 +1,12 @@
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/message_detail.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <cstdlib>
+#include <map>
 
 namespace zemra::dialogs {
 namespace {
@@ -15,6 +17,7 @@ struct Script {
   std::deque<std::optional<QString>> inputs;
   std::deque<QString> paths;
   std::vector<Shown> shown;
+  std::map<std::size_t, QString> details;  // by the index in `shown`
   bool ended = false;
   int code = 0;
 };
@@ -54,11 +57,14 @@ QString Dialogs::appTitle() {
   return n.isEmpty() ? QStringLiteral("ZEMRA") : n;
 }
 
-Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
-                        bool defaultNo) {
-  const QString t = title.isEmpty() ? appTitle() : title;
+namespace {
+
+Answer showMessage(const QString& text, const QString& detail, const QString& title, Icon icon, Buttons buttons,
+                   bool defaultNo) {
+  const QString t = title.isEmpty() ? Dialogs::appTitle() : title;
   auto& s = script();
   if (s.on) {
+    if (!detail.isEmpty()) s.details[s.shown.size()] = detail;
     s.shown.push_back({"message", text, t, icon, buttons});
     if (s.answers.empty()) return defaultAnswer(buttons);
     Answer a = s.answers.front();
@@ -68,6 +74,7 @@ Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Bu
   QMessageBox box(parentWindow());
   box.setWindowTitle(t);
   box.setText(text);
+  if (!detail.isEmpty()) box.setInformativeText(detail);
   switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -90,6 +97,23 @@ Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Bu
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return Answer::Ok;
   }
+}
+
+}  // namespace
+
+Answer Dialogs::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
+                        bool defaultNo) {
+  return showMessage(text, {}, title, icon, buttons, defaultNo);
+}
+
+void messageWithDetail(const QString& text, const QString& detail, Icon icon, const QString& title) {
+  showMessage(text, detail, title, icon, Buttons::Ok, false);
+}
+
+QString shownDetail(std::size_t index) {
+  const auto& details = script().details;
+  const auto it = details.find(index);
+  return it == details.end() ? QString() : it->second;
 }
 
 void Dialogs::info(const QString& text, const QString& title) {
@@ -164,6 +188,7 @@ void Dialogs::reset() {
   s.inputs.clear();
   s.paths.clear();
   s.shown.clear();
+  s.details.clear();
   s.ended = false;
   s.code = 0;
 }

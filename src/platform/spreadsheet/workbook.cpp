@@ -1,12 +1,10 @@
 #include "platform/spreadsheet/workbook.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <map>
 #include <tuple>
 
-#include "platform/process/run_and_capture.h"
 #include <QDir>
 
 #if __has_include(<xlsxwriter.h>)
@@ -254,24 +252,6 @@ QString reportPath(const QString& folder, const QString& stem) {
     const QString path = QDir(folder).filePath(stem + QStringLiteral("%1.xlsx").arg(n, 3, 10, QLatin1Char('0')));
     if (!QFileInfo::exists(path)) return path;
   }
-}
-
-QString saveAndShow(const Workbook& book, const QString& folder, const QString& stem,
-                    const QString& viewerCommand) {
-  const QString path = reportPath(folder, stem);
-  book.save(path);
-  QStringList args = QProcess::splitCommand(viewerCommand);
-  if (args.isEmpty()) return path;  // no viewer configured: the file stays in the folder
-  const QString program = args.takeFirst();
-  args << path;
-  try {
-    const process::CapturedRun run = process::runAndCapture(program, args);
-    if (!run.succeeded())
-      throw WriteFailure(QStringLiteral("The viewer could not open %1 (exit status %2)").arg(path).arg(run.exitCode));
-  } catch (const process::StartFailure& e) {
-    throw WriteFailure(QStringLiteral("The viewer could not be started for %1: %2").arg(path, e.description()));
-  }
-  return path;
 }
 
 }  // namespace zemra::spreadsheet

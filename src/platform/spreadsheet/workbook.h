@@ -124,11 +124,4 @@ class Workbook {
 // A free file name "<stem>nnn.xlsx" (001, 002, ...) in the report folder.
 QString reportPath(const QString& folder, const QString& stem);
 
-// Saves the workbook under reportPath(folder, stem) and opens it with the
-// viewer command (program and arguments, run without a shell with the file as
-// its last argument; an empty command opens nothing). Returns the path; throws
-// WriteFailure when the file cannot be written or the viewer fails.
-QString saveAndShow(const Workbook& book, const QString& folder, const QString& stem,
-                    const QString& viewerCommand);
-
 }  // namespace zemra::spreadsheet
