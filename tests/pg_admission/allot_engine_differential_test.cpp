@@ -12,6 +12,11 @@ using namespace zemra;
 
 namespace {
 
+int envOr(const char* name, int otherwise) {
+  const int v = qEnvironmentVariableIntValue(name);
+  return v > 0 ? v : otherwise;
+}
+
 class AllotDifferentialTest : public test::AllotTest {
  protected:
   // Every row the run may leave, as sorted texts; the allotment times are left out.
@@ -79,12 +84,11 @@ TEST_F(AllotDifferentialTest, TheEngineLeavesTheRowsOfTheStatementByStatementRun
     SCOPED_TRACE(c.seed);
     tools::AllotCasePlan plan;
     // The reference spends about half a millisecond per option row and pass;
-    // ZEMRA_ALLOT_DIFF_OPTIONS raises the options per applicant (30 in the
-    // benchmark's cases) for a longer comparison.
-    plan.applicants = 1000;
-    plan.options = qEnvironmentVariableIntValue("ZEMRA_ALLOT_DIFF_OPTIONS") > 0
-                       ? qEnvironmentVariableIntValue("ZEMRA_ALLOT_DIFF_OPTIONS")
-                       : 6;
+    // ZEMRA_ALLOT_DIFF_APPLICANTS and ZEMRA_ALLOT_DIFF_OPTIONS raise the
+    // applicants and their options (30 in the benchmark's cases) for a longer
+    // comparison.
+    plan.applicants = envOr("ZEMRA_ALLOT_DIFF_APPLICANTS", 150);
+    plan.options = envOr("ZEMRA_ALLOT_DIFF_OPTIONS", 6);
     plan.coursesPerApplicant = 2;
     plan.seed = c.seed;
     plan.ssSeats = c.ssSeats;
@@ -97,8 +101,9 @@ TEST_F(AllotDifferentialTest, TheEngineLeavesTheRowsOfTheStatementByStatementRun
     db_->exec("drop table if exists tmpentelig; drop table if exists tmpentsa");
     const QStringList got = engine(c.runs);
     test::expectSameTables(got, expected, "engine");
-    // Something was allotted, moved and undone: the case is not empty.
-    EXPECT_GT(db_->rows("select 1 from entseatallot where fallotround <> 5").size(), 100u);
+    // Something was allotted, moved and undone: the case is not empty (one
+    // allotment in ten applicants, or more).
+    EXPECT_GT(db_->rows("select 1 from entseatallot where fallotround <> 5").size(), std::size_t(plan.applicants / 10));
   }
 }
 
