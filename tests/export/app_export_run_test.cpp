@@ -312,7 +312,7 @@ TEST_F(AppExportRunTest, EachWebStepIsShownBeforeItsStatementsRun) {
                 value("select fcollcode from candsum where fregno = '" + p + "R1'") + "," +
                 value("select fcollcode from canddet where fregno = '" + p + "R1'");
        },
-       {"Exporting to Web s_sysdb | 0,C01,C01", "Exporting to Web candsum | 1,C01,C01",
+       {"Export Utility . . . Proceesing User File C02 | 0,C01,C01", "Exporting to Web candsum | 1,C01,C01",
         "Exporting to Web canddet | 1,C02,C01"},
        "1,C02,C02"},
       {"odd / even", exporting::oddEvenResets,

@@ -70,9 +70,7 @@ TEST_F(CollegePhaseTest, AddsNewCollegesAndLoginsOnceAndKeepsWhatTheWebHas) {
   EXPECT_FALSE(QFile::exists(shell::stagingFilePath("COLLUSER.csv")));
   EXPECT_TRUE(progress_.captions.contains("Export Utility . . . Proceesing College File C002"));
   EXPECT_TRUE(progress_.captions.contains("Exporting to Web college"));
-  EXPECT_EQ(progress_.captions.value(progress_.captions.size() - 2),
-            QString("Export Utility . . . Proceesing User File C003"));
-  EXPECT_EQ(progress_.captions.last(), QString("Exporting to Web s_sysdb"));
+  EXPECT_EQ(progress_.captions.last(), QString("Export Utility . . . Proceesing User File C003"));
   EXPECT_EQ(progress_.percent(), 100);
 
   // A second run, after the college changed its key: nothing added or changed.

@@ -129,7 +129,9 @@ void exportColleges(AppExportContext& ctx) {
     }
     logins.close();
     loginRows.finish();
-    ctx.showWebStep(QStringLiteral("s_sysdb"));
+    // No caption of its own precedes the login load: the window keeps the
+    // last login line's, painted before the load runs.
+    ctx.progress.yieldToWindow();
     shell::loadPipeFile(db, loginPath, QStringLiteral("s_sysdb"), kLoginColumns);
   }
 
