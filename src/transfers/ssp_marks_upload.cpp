@@ -52,6 +52,10 @@ std::optional<SspOutcome> checkBoxes(const SspInputs& in) {
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (path.trimmed().isEmpty() || !QFileInfo(path).isDir())
     return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
+  // UG/PG may stay empty, but it is written to the web as typed: a script the
+  // staging file cannot carry would arrive as "?".
+  if (auto message = shell::unstorableBoxText(QStringLiteral("UG/PG"), in.ugPg.toUpper()))
+    return refused(*message, SspBox::UgPg);
   return std::nullopt;
 }
 

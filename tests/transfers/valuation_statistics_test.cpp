@@ -212,4 +212,24 @@ TEST_F(ValuationStatisticsTest, AHeaderThatDoesNotAddUpStopsTheRunBeforeAnything
   }
 }
 
+// A packet read from a table written in the Windows Cyrillic code page has no
+// code in the staging file's code page: the web would get "?" for it, so the
+// run stops on it instead of ending "Uploading Completed!!".
+TEST_F(ValuationStatisticsTest, TextTheWebCannotStoreStopsTheRun) {
+  const auto before = startWithOneWebRow();
+  source({{"Q1", "P1", 1, "V1", 30, "R1", 4, "L", QDate(2026, 3, 4), "10:11:12", "S1"}});
+  const QString file = shell::stagingFolder() + "/mastabu.dbf";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(29);
+    f.write("\xC9", 1);
+  }
+  test::storeFieldText(file, 0, "FPACKET", QByteArray("\xCF\xC0\xCA"));
+  run();
+  EXPECT_EQ(messages(), QStringList{"\"ПАК\" (for TMPTABU.csv): the characters ПАК cannot be stored in the web"
+                                    " database. -1"});
+  EXPECT_EQ(web(), before);
+}
+
 }  // namespace
