@@ -67,6 +67,20 @@ QString fieldText(const QVariant& value) {
 
 namespace {
 
+QString unstorable(const QString& what, const QString& characters) {
+  return QStringLiteral("%1: the characters %2 cannot be stored in the web database.").arg(what, characters);
+}
+
+}  // namespace
+
+std::optional<QString> unstorableBoxText(const QString& box, const QString& text) {
+  const QString missing = encoding::charactersWithoutCode(text);
+  if (missing.isEmpty()) return std::nullopt;
+  return unstorable(box, missing);
+}
+
+namespace {
+
 // The load's own escaping (its escape character is the backslash): only the
 // four characters that would otherwise split or change a value.
 void appendEscaped(QString& line, const QString& value, bool backquote) {
@@ -113,6 +127,16 @@ PipeFileWriter::~PipeFileWriter() {
 
 void PipeFileWriter::writeRow(const QStringList& fields) {
   const QByteArray line = encodeLine(fields, backquoted_);
+  // A character without a code was written as "?": more "?" than the values hold.
+  qsizetype marks = 0;
+  for (const QString& f : fields) marks += f.count(QLatin1Char('?'));
+  if (line.count('?') != marks) {
+    for (const QString& f : fields) {
+      const QString missing = encoding::charactersWithoutCode(f);
+      if (!missing.isEmpty())
+        throw RunError(unstorable(QStringLiteral("\"%1\" (for %2)").arg(f, QFileInfo(path_).fileName()), missing));
+    }
+  }
   if (file_.write(line) != line.size()) failed_ = true;
   if (copy_) copy_->append(line);
   ++rows_;

@@ -15,7 +15,9 @@
 //   - in the fields the caller names (Backquoted), every "'" becomes "`";
 //   - a value holding "|", "\", CR or LF is written in the load's own escaping
 //     ("\|", "\\", "\r", "\n") so it arrives intact; every other byte is
-//     written as it is.
+//     written as it is;
+//   - a value holding a character that has no code in the code page (the web
+//     database would get "?" for it) is refused: writeRow throws RunError.
 // The file of the previous run is deleted just before a new one is written; a
 // written file stays in the folder after the load (it is the record of what
 // was sent).
@@ -33,6 +35,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zemra::shell {
@@ -66,6 +69,11 @@ class Backquoted {
 // their plain form ("3", "12.5"), everything else as its text.
 QString fieldText(const QVariant& value);
 
+// Text typed into a box that goes to the web through a staging file: the
+// message refusing it, naming the box, when it holds characters the file
+// cannot carry; nullopt when it can be stored.
+std::optional<QString> unstorableBoxText(const QString& box, const QString& text);
+
 // One staging file being written.
 class PipeFileWriter {
  public:
@@ -76,6 +84,8 @@ class PipeFileWriter {
   PipeFileWriter(const PipeFileWriter&) = delete;
   PipeFileWriter& operator=(const PipeFileWriter&) = delete;
 
+  // Throws RunError, writing nothing, for a value that holds a character
+  // without a code in the office code page.
   void writeRow(const QStringList& fields);
   void writeRow(const QVariantList& values);
   // Flushes and closes; throws RunError when the file could not be written.

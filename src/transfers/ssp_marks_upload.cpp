@@ -50,6 +50,10 @@ std::optional<SspOutcome> checkBoxes(const SspInputs& in) {
   // The folder as typed (the box upper-cases it), found whatever the case of
   // its letters.
   if (shell::resolveOfficeFolder(in.folder).isEmpty()) return refused(QStringLiteral("Invalid Path!!"), SspBox::Path);
+  // UG/PG may stay empty, but it is written to the web as typed: a script the
+  // staging file cannot carry would arrive as "?".
+  if (auto message = shell::unstorableBoxText(QStringLiteral("UG/PG"), in.ugPg.toUpper()))
+    return refused(*message, SspBox::UgPg);
   return std::nullopt;
 }
 

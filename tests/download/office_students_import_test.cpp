@@ -312,7 +312,8 @@ TEST_F(OfficeStudentsImportTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopThe
   };
   const Case cases[] = {
       {"birth date of a stored student", "STUDENT.DBF", "FDOB", "20241399",
-       "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+       "Some fields hold a value that cannot be read as a value of their type"
+       " (a number, a date or a logical value); they were read as empty:\n"
        "STUDENT#DBF, field FDOB: 1 record(s)"},
       {"number of terms", "DEGREE.DBF", "FMAXTERMS", "6x",
        "'DEGREE#DBF', record 1: field FMAXTERMS holds \"6x\", which is not a number."},

@@ -112,7 +112,8 @@ TEST_F(TeacherImportTest, ValuesThatAreNotNumbersAreNamedOrStopTheRun) {
   const Case cases[] = {
       {"experience", "FEXP", "1O",
        {"Import Completed!!",
-        "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+        "Some fields hold a value that cannot be read as a value of their type"
+        " (a number, a date or a logical value); they were read as empty:\n"
         "masteach#dbf, field FEXP: 1 record(s)"},
        4},
       {"teacher code", "FTEACHCODE", "12abc",

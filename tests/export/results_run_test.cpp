@@ -105,7 +105,8 @@ TEST_F(ResultsRunTest, AnUnreadableDateIsNamedAfterTheSuccess) {
   EXPECT_EQ(runExport(resultsOnly()), ResultsEnd::Finished);
   EXPECT_EQ(Dialogs::shownTexts(),
             (QStringList{"Exported Successfully",
-                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "Some fields hold a value that cannot be read as a value of their type"
+                         " (a number, a date or a logical value); they were read as empty:\n"
                          "rvstud#dbf, field FFIRSTDATE: 1 record(s)"}));
   EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
   EXPECT_EQ(db_->rows("select fregno, ifnull(cast(fresultdate as char), '-'), ifnull(cast(frvlastdate as char), '-')"

@@ -244,7 +244,8 @@ TEST_F(SetupRunTest, ValuesThatAreNotNumbersOrDatesAreNamedAtTheEndOrStopTheRun)
   };
   const Case cases[] = {
       {"maximum marks in two subfolders", {"SEM1", "SEM2"}, false,
-       "Exported Successfully / Some fields hold a value that is not a number or a date; they were read as empty:\n"
+       "Exported Successfully / Some fields hold a value that cannot be read as a value of their type"
+       " (a number, a date or a logical value); they were read as empty:\n"
        "SEM1 - IASUB#DBF, field FSMAXMARKS: 1 record(s)\nSEM2 - IASUB#DBF, field FSMAXMARKS: 1 record(s)"},
       {"exam year of the marks", {"SEM2"}, true,
        "'IAMARKS#DBF', record 1: field FYEAR holds \"2O24\", which is not a number. The run matches rows by this "

@@ -158,7 +158,8 @@ TEST_F(PgMarksCumUploadTest, AnUnreadableMarkIsTakenAsBlankAndNamed) {
   upload("0");
   EXPECT_EQ(Dialogs::shownTexts(),
             (QStringList{"Exported Successfully",
-                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "Some fields hold a value that cannot be read as a value of their type"
+                         " (a number, a date or a logical value); they were read as empty:\n"
                          "ENTMA#DBF, field FMARKS: 1 record(s)"}));
   EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
   EXPECT_EQ(db_->scalar("select fmarks from entcummarks where fregno = 'R1' and fsubcode = 'ENG1'").toString(), "0");

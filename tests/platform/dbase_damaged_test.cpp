@@ -77,12 +77,76 @@ TEST(DbaseDamaged, DamagedFilesGiveClearErrors) {
        zemra::dbase::kDamagedIndexMessage},
       {"deletion flag overwritten", changed([&](QByteArray& b) { b[headerLength + recordLength] = 'X'; }),
        zemra::dbase::kDamagedIndexMessage},
+      // Text in a code page not read here would come out as other letters.
+      {"code page not read here", changed([](QByteArray& b) { b[29] = 0x7B; }),
+       "its header marks code page 932, which this program does not read"},
+      {"language driver not known", changed([](QByteArray& b) { b[29] = char(0xEE); }),
+       "its header marks the language driver 0xee, whose code page is not known here"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString message = readError(c.bytes);
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
     if (c.message != zemra::dbase::kDamagedIndexMessage) EXPECT_TRUE(message.contains("OPTIONS#DBF")) << message.toStdString();
+  }
+}
+
+// A header whose record layout does not add up reads every record from the
+// wrong bytes (a header one byte long reads FSLNO 12 as 122): the table is
+// refused before any row is given, by the plain read and the engine alike,
+// and the message blames the header even when the first field is a key.
+TEST(DbaseDamaged, HeadersWhoseRecordLayoutDoesNotAddUpAreRefused) {
+  QTemporaryDir dir;
+  writeDbf(dir.path(), "GOOD.DBF",
+           {{"FSLNO", 'N', 4}, {"FREGNO", 'C', 8}, {"FMARK", 'N', 3}, {"FAVG", 'N', 6, 2}},
+           {{12, "24BA0011", 45, 61.5}, {13, "24BA0012", 50, 70.25}});
+  const QByteArray good = fileBytes(QDir(dir.path()).filePath("GOOD.DBF"));
+  const int headerLength = uchar(good[8]) | uchar(good[9]) << 8;
+  auto changed = [&](const std::function<void(QByteArray&)>& change) {
+    QByteArray b = good;
+    change(b);
+    return b;
+  };
+  auto width = [](int field) { return 32 + 32 * field + 16; };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"header length one byte too big", changed([&](QByteArray& b) { b[8] = char(headerLength + 1); }),
+       "its header says the records start at byte 162, its field descriptions end at byte 161"},
+      {"header length one byte too small", changed([&](QByteArray& b) { b[8] = char(headerLength - 1); }),
+       "its header says the records start at byte 160, its field descriptions end at byte 161"},
+      {"a field narrower than its data", changed([&](QByteArray& b) { b[width(0)] = 3; }),
+       "its header gives records of 22 bytes, but its fields take 21"},
+      {"a field of width 0", changed([&](QByteArray& b) { b[width(2)] = 0; }),
+       "its header gives the field FMARK a width of 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile f(QDir(dir.path()).filePath("OPTIONS.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    for (const char* sql : {"SELECT * FROM OPTIONS", "SELECT * FROM OPTIONS WHERE FSLNO > 0"}) {
+      SCOPED_TRACE(sql);
+      Folder folder;
+      ASSERT_TRUE(folder.open(dir.path(), nullptr));
+      folder.requireReadable("OPTIONS", {"FSLNO", "FMARK"});
+      QString message = "no error";
+      QStringList read;
+      try {
+        auto rows = folder.select(sql);
+        while (rows.next()) read << rows.text(0) + "|" + rows.text(1) + "|" + rows.text(2) + "|" + rows.text(3);
+      } catch (const Error& e) {
+        message = e.message();
+      }
+      EXPECT_TRUE(read.isEmpty()) << read.join(" / ").toStdString();
+      EXPECT_TRUE(message.startsWith(zemra::dbase::kDamagedIndexMessage)) << message.toStdString();
+      EXPECT_TRUE(message.contains(QString("'OPTIONS#DBF' is damaged: ") + c.message)) << message.toStdString();
+      EXPECT_FALSE(message.contains("record 1")) << message.toStdString();
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using zemra::dbase::Folder;
 using zemra::test::writeDbf;
 
@@ -33,6 +35,17 @@ QVariant one(Folder& folder, const QString& sql) {
   return c.value(0);
 }
 
+// The values of every row a statement gives, in order, as read (QVariant).
+void expectRows(Folder& folder, const char* sql, const QList<QVariantList>& rows) {
+  auto c = folder.select(sql);
+  for (const QVariantList& row : rows) {
+    SCOPED_TRACE(row.value(0).toString().toStdString());
+    ASSERT_TRUE(c.next());
+    for (int i = 0; i < row.size(); ++i) EXPECT_EQ(c.value(i), row[i]) << i << ": " << c.text(i).toStdString();
+  }
+  EXPECT_FALSE(c.next());
+}
+
 TEST(DbaseDirty, NumbersAndDatesAreReadAsDbaseDefinesThem) {
   QTemporaryDir dir;
   writeRaw(dir.path(), "MARKS.DBF", {{"FREGNO", 'C', 4}, {"FMARK", 'C', 5}, {"FAVG", 'C', 6}, {"FDOB", 'C', 8}},
@@ -50,12 +63,8 @@ TEST(DbaseDirty, NumbersAndDatesAreReadAsDbaseDefinesThem) {
     f.seek(32 + 32 * 2 + 17);
     f.write("\x02", 1);
   }
-  struct Case {
-    const char* regno;
-    QVariant mark, avg, dob;
-  };
   const QVariant null;
-  const Case cases[] = {
+  const QList<QVariantList> rows = {
       {"R1", null, null, null},
       {"R2", null, null, null},
       {"R3", null, 12.5, "2024-02-29"},
@@ -69,17 +78,7 @@ TEST(DbaseDirty, NumbersAndDatesAreReadAsDbaseDefinesThem) {
     SCOPED_TRACE(sql);
     Folder folder;
     ASSERT_TRUE(folder.open(dir.path(), nullptr));
-    auto c = folder.select(sql);
-    for (const Case& k : cases) {
-      SCOPED_TRACE(k.regno);
-      ASSERT_TRUE(c.next());
-      EXPECT_EQ(c.text(0), k.regno);
-      EXPECT_EQ(c.value(1), k.mark) << c.text(1).toStdString();
-      EXPECT_EQ(c.value(2), k.avg) << c.text(2).toStdString();
-      EXPECT_EQ(c.value(3), k.dob) << c.text(3).toStdString();
-    }
-    EXPECT_FALSE(c.next());
-    c = {};
+    expectRows(folder, sql, rows);
     // Each field with such values is named once, with its number of records.
     const auto unreadable = folder.unreadableValues();
     ASSERT_EQ(unreadable.size(), 3);
@@ -147,6 +146,76 @@ TEST(DbaseDirty, KeyFieldsWithSuchValuesEndTheReadNamingTableFieldAndRecord) {
   }
 }
 
+// What a dBASE field cannot give as a value: the overflow mark "****" of a
+// number too wide for its field, a logical field holding something other than
+// T, F, Y, N (in either case) or "?" (dBASE IV writes nothing else), and a
+// number with more digits than the program holds exactly. Each is read as
+// empty and named, by the plain read and the SQL engine alike; a number that
+// fits 64 bits is read exactly, never through a double.
+TEST(DbaseDirty, ValuesNoFieldCanGiveAreNamedNotGuessed) {
+  QTemporaryDir dir;
+  writeRaw(dir.path(), "MARKS.DBF",
+           {{"FREGNO", 'C', 4}, {"FMARK", 'C', 4}, {"FPASS", 'C', 1}, {"FBIG", 'C', 20}, {"FAVG", 'C', 20}}, "CNLNN",
+           {{"R1", "****", "X", "1234567890123456789", "1234567890123.45"},
+            {"R2", "12", "1", "-9223372036854775808", "123456789012345.67"},
+            {"R3", "7", "0", "12345678901234567890", "0.000000000000001"},
+            {"R4", "", "?", "9223372036854775807", "-12.5"},
+            {"R5", " 3", "y", "", ""},
+            {"R6", "", "", "-42", "1e3"}});
+  {
+    QFile f(QDir(dir.path()).filePath("MARKS.DBF"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(32 + 32 * 4 + 17);  // FAVG has two decimals
+    f.write("\x02", 1);
+  }
+  const QVariant null;
+  const QList<QVariantList> rows = {
+      {"R1", null, null, qlonglong(1234567890123456789LL), 1234567890123.45},
+      {"R2", qlonglong(12), null, qlonglong(std::numeric_limits<qint64>::min()), null},
+      {"R3", qlonglong(7), null, null, 0.000000000000001},
+      {"R4", null, null, qlonglong(std::numeric_limits<qint64>::max()), -12.5},
+      {"R5", qlonglong(3), "True", null, null},
+      {"R6", null, null, qlonglong(-42), null},
+  };
+  for (const char* sql : {"select fregno, fmark, fpass, fbig, favg from marks",
+                          "select fregno, fmark, fpass, fbig, favg from marks where fregno <> '' order by fregno"}) {
+    SCOPED_TRACE(sql);
+    Folder folder;
+    ASSERT_TRUE(folder.open(dir.path(), nullptr));
+    expectRows(folder, sql, rows);
+    EXPECT_EQ(zemra::dbase::unreadableValuesNote(folder.unreadableValues()),
+              "Some fields hold a value that cannot be read as a value of their type"
+              " (a number, a date or a logical value); they were read as empty:\n"
+              "MARKS#DBF, field FAVG: 2 record(s)\nMARKS#DBF, field FBIG: 1 record(s)\n"
+              "MARKS#DBF, field FMARK: 1 record(s)\nMARKS#DBF, field FPASS: 3 record(s)");
+  }
+  // Such a value in a field that keys the run's rows ends the read.
+  struct Key {
+    const char* field;
+    const char* message;
+  };
+  const Key keys[] = {
+      {"FPASS", "'MARKS#DBF', record 1: field FPASS holds \"X\", which is not a logical value."},
+      {"FMARK", "'MARKS#DBF', record 1: field FMARK holds \"****\", which is not a number."},
+      {"FBIG", "'MARKS#DBF', record 3: field FBIG holds \"12345678901234567890\", a number with more digits than "
+               "can be held exactly."},
+  };
+  for (const Key& k : keys) {
+    for (const char* sql : {"select * from marks", "select * from marks where fregno <> ''"}) {
+      SCOPED_TRACE(std::string(k.field) + ": " + sql);
+      Folder folder;
+      ASSERT_TRUE(folder.open(dir.path(), nullptr));
+      folder.requireReadable("marks", {k.field});
+      try {
+        folder.select(sql);
+        ADD_FAILURE() << "no error";
+      } catch (const zemra::dbase::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(k.message)) << e.message().toStdString();
+      }
+    }
+  }
+}
+
 TEST(DbaseDirty, ARunGathersItsFolderConnectionsOnce) {
   zemra::dbase::UnreadableLog log;
   // The same table read by two connections of one run counts its records once.
@@ -155,7 +224,8 @@ TEST(DbaseDirty, ARunGathersItsFolderConnectionsOnce) {
   const auto values = log.values();
   ASSERT_EQ(values.size(), 3);
   EXPECT_EQ(zemra::dbase::unreadableValuesNote(values),
-            "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+            "Some fields hold a value that cannot be read as a value of their type"
+            " (a number, a date or a logical value); they were read as empty:\n"
             "OPTIONS#DBF, field FMARK: 2 record(s)\nSTUDENT#DBF, field FDOB: 1 record(s)\n"
             "STUDENT#DBF, field FMARK: 3 record(s)");
 }

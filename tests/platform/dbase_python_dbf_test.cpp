@@ -110,4 +110,47 @@ for name in ('STUDENT.DBF', 'WORK.DBF'):
                          QString::fromUtf8("WORK.DBF:Zoë €|-10|2024-02-29")}));
 }
 
+// Tables of MS-DOS code pages, as python3-dbf writes them with the language
+// driver of their code page in the header: read in that code page (not as
+// Windows-1252: "Иван" is not "ˆ¢ ­"), by the plain read and the engine alike,
+// and a change written back in it.
+TEST_F(DbasePythonDbf, TablesMarkedWithAnotherCodePageAreReadAndWrittenInIt) {
+  runPython(R"(
+import dbf
+for name, page, names in (('RUSSIAN.DBF', 'cp866', ('Иван', 'Пётр')), ('DOS.DBF', 'cp437', ('Café', 'Zoë'))):
+    t = dbf.Table(name, 'FREGNO C(4); FNAME C(10)', dbf_type='db3', codepage=page)
+    t.open(dbf.READ_WRITE)
+    t.append(('R1', names[0]))
+    t.append(('R2', names[1]))
+    t.close()
+)",
+            dir.path());
+  {
+    Folder folder;
+    ASSERT_TRUE(folder.open(dir.path(), nullptr));
+    for (const char* table : {"RUSSIAN", "DOS"}) {
+      const QStringList expected = QString(table) == "RUSSIAN" ? QStringList{"R1|Иван", "R2|Пётр"}
+                                                               : QStringList{"R1|Café", "R2|Zoë"};
+      EXPECT_EQ(rows(folder, QString("SELECT FREGNO, FNAME FROM %1").arg(table)), expected);
+      EXPECT_EQ(rows(folder, QString("SELECT FREGNO, FNAME FROM %1 WHERE FREGNO <> '' ORDER BY FREGNO").arg(table)),
+                expected);
+    }
+    EXPECT_EQ(rows(folder, "SELECT FREGNO FROM RUSSIAN WHERE FNAME = 'ИВАН'"), QStringList({"R1"}));
+    folder.exec("UPDATE RUSSIAN SET FNAME = 'Сергей' WHERE FREGNO = 'R2'");
+    folder.exec("UPDATE DOS SET FNAME = 'Müller' WHERE FREGNO = 'R2'");
+  }
+  const QString printed = runPython(R"(
+import dbf, sys
+for name in ('RUSSIAN.DBF', 'DOS.DBF'):
+    t = dbf.Table(name)
+    t.open()
+    for r in t:
+        sys.stdout.buffer.write((name + ':' + '|'.join(str(v).strip() for v in r) + '\n').encode('utf-8'))
+    t.close()
+)",
+                                    dir.path());
+  EXPECT_EQ(printed.split('\n', Qt::SkipEmptyParts),
+            QStringList({"RUSSIAN.DBF:R1|Иван", "RUSSIAN.DBF:R2|Сергей", "DOS.DBF:R1|Café", "DOS.DBF:R2|Müller"}));
+}
+
 }  // namespace

@@ -197,7 +197,8 @@ TEST_F(CloudUploadWindowTest, UnreadableValuesOfMresultAreNamedAtTheEnd) {
   run("20231");
   EXPECT_EQ(Dialogs::shownTexts(),
             (QStringList{"Uploading completed!!",
-                         "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                         "Some fields hold a value that cannot be read as a value of their type"
+                         " (a number, a date or a logical value); they were read as empty:\n"
                          "MRESULT#DBF, field FMARKS: 1 record(s)"}));
   EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
   EXPECT_EQ(readFile(pdfs_ + "/UPLOADED/CD678.PDF"), "script CD");

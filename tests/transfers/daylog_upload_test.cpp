@@ -204,7 +204,8 @@ TEST_F(DayLogUploadTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheRun) {
     EXPECT_TRUE(done);
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{"Uploaded Successfully",
-                           "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                           "Some fields hold a value that cannot be read as a value of their type"
+                           " (a number, a date or a logical value); they were read as empty:\n"
                            "DAYLOG#DBF, field FDELETED: 1 record(s)"}));
     EXPECT_EQ(Dialogs::shown()[1].icon, dialogs::Icon::Warning);
     ASSERT_EQ(central().size(), 1u);

@@ -269,6 +269,55 @@ TEST_F(SspUploadTest, MarksThatAreNotNumbersAreNamedAtTheEnd) {
   EXPECT_TRUE(shown[1].contains("RESULTA#DBF, field FTOTMARKS: 1 record(s)")) << shown[1].toStdString();
 }
 
+// Text the staging file cannot carry (a script without a code in the office
+// code page) would reach the portal as "?": a UG/PG box typed in Cyrillic is
+// refused naming the box, and a student name of an office table written in a
+// Cyrillic code page ends the run before anything is sent.
+TEST_F(SspUploadTest, TextThePortalCannotStoreIsRefused) {
+  db_->exec(QString("insert into tarnova3_comexam.ssp_univ_marks(funivcode, fdegree, fcollcode,"
+                    " University_Registration_Number, Student_Name, Previous_Year_Course_Year, finserted) values"
+                    " ('%1','BA1','K2','S1','EARLIER','1',null)")
+               .arg(code_));
+  const auto portal = [this] {
+    return db_->rows(QString("select University_Registration_Number, Student_Name, ifnull(UG_PG, '-')"
+                             " from tarnova3_comexam.ssp_univ_marks where funivcode = '%1' order by 1")
+                         .arg(code_));
+  };
+  const auto before = portal();
+  QWidget* w = openWindow();
+  ASSERT_NE(w, nullptr);
+  w->findChild<QPushButton*>("cmdupdate")->setFocus();
+  const QStringList boxes{"BA1", "D", "S1", "S7", "2025", office_.path()};
+  for (int i = 0; i < boxes.size(); ++i) box(w, i)->setText(boxes[i]);
+  // Typed as keys, so that the box's own upper-casing runs.
+  QLineEdit* ugPg = box(w, 6);
+  ugPg->setFocus();
+  for (const QChar c : QString("яю"))
+    QTest::sendKeyEvent(QTest::Click, ugPg, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  ASSERT_EQ(ugPg->text(), "ЯЮ");
+  QTest::mouseClick(w->findChild<QPushButton*>("cmdupdate"), Qt::LeftButton);
+  EXPECT_EQ(messages(), QStringList{"UG/PG: the characters ЯЮ cannot be stored in the web database."});
+  EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+  EXPECT_EQ(QApplication::focusWidget(), ugPg);
+  EXPECT_EQ(staging(), "<none>");
+  EXPECT_EQ(portal(), before);
+
+  // A name read from a table marked with the Windows Cyrillic code page: the
+  // work table in the office code page cannot hold it, and says so.
+  QFile student(office_.path() + "/STUDENT.DBF");
+  ASSERT_TRUE(student.open(QIODevice::ReadWrite));
+  student.seek(29);
+  student.write("\xC9", 1);
+  student.close();
+  test::storeFieldText(office_.path() + "/STUDENT.DBF", 1, "FNAME", QByteArray("\xC8\xE2\xE0\xED"));
+  Dialogs::reset();
+  generate(w, {"BA1", "D", "S1", "S7", "2025", office_.path(), "UG"});
+  EXPECT_EQ(messages(), QStringList{"The text \"Иван\" cannot be written to the field FNAME of 'TMPSTSSP#DBF': the"
+                                    " characters Иван cannot be stored in its code page 1252. -1"});
+  EXPECT_EQ(staging(), "<none>");
+  EXPECT_EQ(portal(), before);
+}
+
 // The same upload on a server that refuses client-side loads: the earlier
 // rows stay as they were, and the run ends with the server's error.
 class SspUploadRefusedLoadTest : public test::OnRefusingServer<SspUploadTest> {};

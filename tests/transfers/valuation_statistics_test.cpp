@@ -7,6 +7,7 @@
 
 #include "cluster_fixture.h"
 #include "shell/pipe_file.h"
+#include "platform/dbase/error.h"
 #include "support/dbf_fixture.h"
 
 using namespace zemra;
@@ -32,6 +33,16 @@ class ValuationStatisticsTest : public test::TransfersMainTest {
     QFile f(shell::stagingFilePath("TMPTABU.csv"));
     if (!f.open(QIODevice::ReadOnly)) return "<none>";
     return QString::fromLatin1(f.readAll());
+  }
+  // A fresh start: one row of an earlier upload on the web, no CSV folder, no
+  // message shown. Returns the web rows.
+  std::vector<QStringList> startWithOneWebRow() {
+    Dialogs::reset();
+    db_->exec("delete from mastabu");
+    db_->exec("insert into mastabu values ('Q0','P0','1','OLDV',1,9,'OLDR',2,8,5,'KEEP','2020-01-01','01:02:03',"
+              "'OLDSUM','zz','T')");
+    QDir(shell::stagingFolder()).removeRecursively();
+    return web();
   }
   std::vector<QStringList> web() const {
     return db_->rows("select fqpcode, fpacket, fvalno, fvalcode, fvcount, favgmarksv, frevcode, frcount, favgmarksr,"
@@ -121,6 +132,9 @@ TEST_F(ValuationStatisticsTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheR
   const Case cases[] = {
       {"count", "FVCOUNT", "12abc", "mastabu#dbf, field FVCOUNT: 1 record(s)", "",
        "Q1|P1|1|V1|||R1|4|4|0|L|2026-03-04|10:11:12|S1|xx|F\r\n"},
+      // dBASE's mark of a number too wide for its field: the count is lost.
+      {"count too wide for its field", "FVCOUNT", "*****", "mastabu#dbf, field FVCOUNT: 1 record(s)", "",
+       "Q1|P1|1|V1|||R1|4|4|0|L|2026-03-04|10:11:12|S1|xx|F\r\n"},
       {"date", "FDATE", "20241399", "mastabu#dbf, field FDATE: 1 record(s)", "",
        "Q1|P1|1|V1|30|30|R1|4|4|0|L||10:11:12|S1|xx|F\r\n"},
       {"valuation number", "FVALNO", "1O", "",
@@ -128,12 +142,7 @@ TEST_F(ValuationStatisticsTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Dialogs::reset();
-    db_->exec("delete from mastabu");
-    db_->exec("insert into mastabu values ('Q0','P0','1','OLDV',1,9,'OLDR',2,8,5,'KEEP','2020-01-01','01:02:03',"
-              "'OLDSUM','zz','T')");
-    const auto before = web();
-    QDir(shell::stagingFolder()).removeRecursively();
+    const auto before = startWithOneWebRow();
     source({{"Q1", "P1", 1, "V1", 30, "R1", 4, "L", QDate(2026, 3, 4), "10:11:12", "S1"}});
     test::storeFieldText(shell::stagingFolder() + "/mastabu.dbf", 0, c.field, c.stored);
     run();
@@ -161,6 +170,66 @@ TEST_F(ValuationStatisticsTest, ValuesThatAreNotNumbersOrDatesAreNamedOrStopTheR
       EXPECT_TRUE(row[11].isEmpty() || row[11] == "0000-00-00") << row[11].toStdString();
     }
   }
+}
+
+// A header whose record layout does not add up would have every value read
+// from the wrong bytes ("7001 P" as a paper code, "1   V" as a packet): the
+// run stops on the header before anything is written or sent.
+TEST_F(ValuationStatisticsTest, AHeaderThatDoesNotAddUpStopsTheRunBeforeAnythingIsSent) {
+  struct Case {
+    const char* name;
+    int offset;      // header byte changed
+    int delta;       // added to it
+    const char* error;
+  };
+  const Case cases[] = {
+      {"header length one byte too big", 8, 1,
+       "its header says the records start at byte 386, its field descriptions end at byte 385"},
+      {"a paper code narrower than its data", 32 + 16, -1,
+       "its header gives records of 91 bytes, but its fields take 90"},
+  };
+  ASSERT_EQ(kFields.size(), 11);  // the header offsets above count on it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = startWithOneWebRow();
+    source({{"7001", "P1", 1, "V1", 30, "R1", 4, "L", QDate(2026, 3, 4), "10:11:12", "S1"},
+            {"7002", "P2", 2, "V2", 31, "R2", 5, "L", QDate(2026, 3, 5), "10:11:13", "S2"}});
+    {
+      QFile f(shell::stagingFolder() + "/mastabu.dbf");
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      QByteArray bytes = f.readAll();
+      bytes[c.offset] = char(uchar(bytes[c.offset]) + c.delta);
+      f.seek(0);
+      f.write(bytes);
+    }
+    run();
+    ASSERT_EQ(messages().size(), 1) << messages().join(" / ").toStdString();
+    EXPECT_EQ(messages()[0], QString(zemra::dbase::kDamagedIndexMessage) + " ('mastabu#dbf' is damaged: " + c.error +
+                                 ".) -1");
+    EXPECT_EQ(Dialogs::shown().back().icon, Icon::Warning);
+    EXPECT_EQ(staging(), "<none>");
+    EXPECT_EQ(web(), before);
+  }
+}
+
+// A packet read from a table written in the Windows Cyrillic code page has no
+// code in the staging file's code page: the web would get "?" for it, so the
+// run stops on it instead of ending "Uploading Completed!!".
+TEST_F(ValuationStatisticsTest, TextTheWebCannotStoreStopsTheRun) {
+  const auto before = startWithOneWebRow();
+  source({{"Q1", "P1", 1, "V1", 30, "R1", 4, "L", QDate(2026, 3, 4), "10:11:12", "S1"}});
+  const QString file = shell::stagingFolder() + "/mastabu.dbf";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(29);
+    f.write("\xC9", 1);
+  }
+  test::storeFieldText(file, 0, "FPACKET", QByteArray("\xCF\xC0\xCA"));
+  run();
+  EXPECT_EQ(messages(), QStringList{"\"ПАК\" (for TMPTABU.csv): the characters ПАК cannot be stored in the web"
+                                    " database. -1"});
+  EXPECT_EQ(web(), before);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ TEST_F(DespatchUploadTest, AnUnreadableReceiptDateIsSentEmptyAndNamed) {
   win3_->findChild<QPushButton*>("cmdUpload")->click();
   EXPECT_EQ(lastIcon(), Icon::Warning);
   EXPECT_EQ(shown(), QStringList({copyPrompt(), "Uploaded Successfully!!",
-                                  "Some fields hold a value that is not a number or a date; they were read as empty:\n"
+                                  "Some fields hold a value that cannot be read as a value of their type"
+                                  " (a number, a date or a logical value); they were read as empty:\n"
                                   "ABREC#DBF, field FRECDDATE: 1 record(s)"}));
   EXPECT_EQ(despatch(), (std::vector<QStringList>{{"Q1", "123", "B1", "", "12", "3"},
                                                   {"Q1", "C200", "B2", "2026-03-02", "4", "4"},

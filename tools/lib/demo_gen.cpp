@@ -41,7 +41,7 @@ std::vector<QHash<QString, QString>> readTable(const QString& path) {
     if (DbfFile::isDeleted(r)) continue;
     QHash<QString, QString> row;
     for (const FieldDef& d : f.fields()) {
-      DbfFile::decode(d, r, v);
+      f.decode(d, r, v);
       QString text;
       if (v.kind == FieldValue::Integer) text = QString::number(v.integer);
       else if (v.kind == FieldValue::Real) text = QString::number(v.real);

@@ -1,7 +1,7 @@
 #include "platform/dbase/dbf_file.h"
 
 #include "platform/dbase/error.h"
-#include "platform/encoding/codepage.h"
+#include "platform/dbase/field_text.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -202,26 +202,8 @@ class TargetPath {
 };
 
 // ---- code page -------------------------------------------------------------
-// UTF-8 form of each byte of the office code page, built once from the shared
-// code-page table.
-struct Utf8Table {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<unsigned char, 256> length{};
-  Utf8Table() {
-    for (int b = 0; b < 256; ++b) {
-      const QByteArray u = QString(encoding::charOf(b)).toUtf8();
-      length[b] = static_cast<unsigned char>(u.size());
-      std::memcpy(bytes[b].data(), u.constData(), u.size());
-    }
-  }
-};
-const Utf8Table& utf8Table() {
-  static const Utf8Table t;
-  return t;
-}
 
-void appendUtf8(const char* p, int n, std::string& out) {
-  const Utf8Table& t = utf8Table();
+void appendUtf8(const encoding::CodePage& page, const char* p, int n, std::string& out) {
   out.clear();
   out.reserve(n);
   for (int i = 0; i < n; ++i) {
@@ -229,12 +211,10 @@ void appendUtf8(const char* p, int n, std::string& out) {
     if (b < 0x80) {
       out.push_back(static_cast<char>(b));
     } else {
-      out.append(t.bytes[b].data(), t.length[b]);
+      out.append(page.utf8(b));
     }
   }
 }
-
-bool isBlank(char c) { return c == ' ' || c == '\0'; }
 
 std::string textOf(const FieldValue& v) {
   switch (v.kind) {
@@ -246,34 +226,63 @@ std::string textOf(const FieldValue& v) {
   return {};
 }
 
-// Parses a number field's text (already trimmed); false when it is not one.
-// A dBASE number is an optional sign, digits and an optional decimal point with
-// digits after it; nothing else ("1O", "12abc", "0x7E", "1e3") is read as one.
-bool parseNumber(const char* p, int n, int decimals, FieldValue& out) {
-  char buf[64];
-  if (n <= 0 || n >= static_cast<int>(sizeof buf)) return false;
-  int i = 0;
-  const bool sign = p[0] == '-' || p[0] == '+';
-  if (sign) ++i;
-  int digits = 0, point = -1;
+// Whether a number field's text (already trimmed) is written as a dBASE
+// number: an optional sign, digits and an optional decimal point with digits
+// after it; nothing else ("1O", "12abc", "0x7E", "1e3", "****") is one.
+// *point gets the position of the point (-1 without one).
+bool isNumberText(const char* p, int n, int* point) {
+  if (n <= 0) return false;
+  int i = p[0] == '-' || p[0] == '+' ? 1 : 0;
+  int digits = 0;
+  *point = -1;
   for (; i < n; ++i) {
     const char c = p[i];
     if (c >= '0' && c <= '9') {
       ++digits;
-    } else if (c == '.' && point < 0) {
-      point = i;
+    } else if (c == '.' && *point < 0) {
+      *point = i;
     } else {
       return false;
     }
   }
-  if (digits == 0) return false;
-  std::memcpy(buf, p, n);
-  buf[n] = '\0';
-  if (decimals == 0 && point < 0 && digits <= 18) {
+  return digits > 0;
+}
+
+// Digits a double gives back exactly, in any position of the decimal point.
+constexpr int kExactDigits = 15;
+
+// Parses a number field's text (already trimmed); false when it is not a
+// number, or is one that cannot be held exactly: an integer beyond 64 bits, or
+// a number with decimals of more than 15 significant digits (a double would
+// round it, "1234567890123456789" becoming 1234567890123456768).
+bool parseNumber(const char* p, int n, int decimals, FieldValue& out) {
+  int point = -1;
+  if (!isNumberText(p, n, &point)) return false;
+  if (decimals == 0 && point < 0) {
+    std::int64_t v = 0;
+    const char* from = p[0] == '+' ? p + 1 : p;
+    const auto [end, ec] = std::from_chars(from, p + n, v);
+    if (ec != std::errc() || end != p + n) return false;
     out.kind = FieldValue::Integer;
-    out.integer = std::strtoll(buf, nullptr, 10);
+    out.integer = v;
     return true;
   }
+  // Significant digits: from the first digit that is not 0 to the end of the
+  // integer part, or to the last digit of the fraction that is not 0.
+  const int integerEnd = point < 0 ? n : point;
+  int first = -1, last = integerEnd - 1;
+  for (int i = 0; i < n; ++i)
+    if (p[i] >= '1' && p[i] <= '9') {
+      if (first < 0) first = i;
+      if (i > integerEnd) last = i;
+    }
+  int significant = 0;
+  for (int i = first; first >= 0 && i <= last; ++i) significant += p[i] >= '0' && p[i] <= '9';
+  if (significant > kExactDigits) return false;
+  char buf[64];
+  if (n >= static_cast<int>(sizeof buf)) return false;
+  std::memcpy(buf, p, n);
+  buf[n] = '\0';
   char* end = nullptr;
   const double d = std::strtod(buf, &end);
   if (end != buf + n || !std::isfinite(d)) return false;
@@ -305,14 +314,31 @@ QString displayNameOf(const QString& fileName) {
   return s;
 }
 
-QString unreadableKeyMessage(const QString& displayName, const FieldDef& f, const char* record, int recordIndex) {
-  const QString stored = encoding::fromCodePage(QByteArray(record + f.offset, f.width)).trimmed();
-  const QString kind = f.type == 'D' ? QStringLiteral("a date") : QStringLiteral("a number");
-  return QStringLiteral("'%1', record %2: field %3 holds \"%4\", which is not %5. The run matches rows by this field "
+QString DbfFile::unreadableKeyMessage(const FieldDef& f, const char* record, int recordIndex) const {
+  const QString stored = codePage_->toUnicode(QByteArray(record + f.offset, f.width)).trimmed();
+  QString kind;
+  switch (f.type) {
+    case 'D': kind = QStringLiteral("which is not a date"); break;
+    case 'L': kind = QStringLiteral("which is not a logical value"); break;
+    default: {
+      const QByteArray text = stored.toLatin1();
+      int point = -1;
+      kind = isNumberText(text.constData(), int(text.size()), &point)
+                 ? QStringLiteral("a number with more digits than can be held exactly")
+                 : QStringLiteral("which is not a number");
+    }
+  }
+  return QStringLiteral("'%1', record %2: field %3 holds \"%4\", %5. The run matches rows by this field "
                         "and stops here; correct the record in the office system and run again.")
-      .arg(displayName)
+      .arg(displayName_)
       .arg(recordIndex + 1)
       .arg(QString::fromLatin1(f.name), stored, kind);
+}
+
+void DbfFile::fail(const QString& message) {
+  DBFClose(dbf(handle_));
+  handle_ = nullptr;
+  throw Error(message);
 }
 
 DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName) : displayName_(displayName) {
@@ -330,7 +356,8 @@ DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName)
   recordLength_ = dbf(handle_)->nRecordLength;
 
   // shapelib checks that the fields fit the record; what it leaves to us: names
-  // usable as column names, and a file long enough for the records it announces.
+  // usable as column names, a header that adds up, a code page read here, and
+  // a file as long as the records it announces.
   const int count = DBFGetFieldCount(dbf(handle_));
   int offset = 1;
   for (int i = 0; i < count; ++i) {
@@ -344,37 +371,82 @@ DbfFile::DbfFile(const QString& path, bool writable, const QString& displayName)
     bool nameOk = !f.name.isEmpty();
     for (char c : f.name) nameOk = nameOk && c > 0x20 && c < 0x7f && c != '"';
     for (const FieldDef& other : fields_) nameOk = nameOk && other.name.compare(f.name, Qt::CaseInsensitive) != 0;
-    if (!nameOk) {
-      DBFClose(dbf(handle_));
-      handle_ = nullptr;
-      throw Error(QStringLiteral("'%1' is not a dBASE table or its header is damaged.").arg(displayName_));
-    }
+    if (!nameOk) fail(QStringLiteral("'%1' is not a dBASE table or its header is damaged.").arg(displayName_));
     fields_.append(f);
   }
+  checkLayout();
+
+  const int page = encoding::languageDriverCodePage(static_cast<unsigned char>(dbf(handle_)->iLanguageDriver));
+  if (page < 0)
+    fail(QStringLiteral("'%1': its header marks the language driver %2, whose code page is not known here; "
+                        "the table cannot be read.")
+             .arg(displayName_, QStringLiteral("0x%1").arg(dbf(handle_)->iLanguageDriver, 2, 16, QLatin1Char('0'))));
+  if (page > 0) {
+    codePage_ = encoding::codePage(page);
+    if (!codePage_)
+      fail(QStringLiteral("'%1': its header marks code page %2, which this program does not read; "
+                          "the table cannot be read.")
+               .arg(displayName_)
+               .arg(page));
+  }
+
   const qint64 expected = qint64(dbf(handle_)->nHeaderLength) + qint64(dbf(handle_)->nRecords) * recordLength_;
   if (info.size() < expected) {
     const qint64 present = (info.size() - dbf(handle_)->nHeaderLength) / recordLength_;
-    const int announced = dbf(handle_)->nRecords;
-    DBFClose(dbf(handle_));
-    handle_ = nullptr;
-    throw Error(QStringLiteral("'%1' is damaged: its header announces %2 records, the file holds %3.")
-                    .arg(displayName_)
-                    .arg(announced)
-                    .arg(qMax<qint64>(0, present)));
+    fail(QStringLiteral("'%1' is damaged: its header announces %2 records, the file holds %3.")
+             .arg(displayName_)
+             .arg(dbf(handle_)->nRecords)
+             .arg(qMax<qint64>(0, present)));
   }
   // More bytes than the records announced (beyond the end-of-file mark): the
   // records are out of step with the header, and reading them would give
   // shifted values. Refused as the other damage of that kind is.
-  if (info.size() > expected + 1) {
-    const int announced = dbf(handle_)->nRecords;
-    DBFClose(dbf(handle_));
-    handle_ = nullptr;
-    throw Error(QStringLiteral("%1 ('%2': its header announces %3 records of %4 bytes, the file is %5 bytes long.)")
-                    .arg(QString::fromLatin1(kDamagedIndexMessage), displayName_)
-                    .arg(announced)
-                    .arg(recordLength_)
-                    .arg(info.size()));
+  if (info.size() > expected + 1)
+    fail(QStringLiteral("%1 ('%2': its header announces %3 records of %4 bytes, the file is %5 bytes long.)")
+             .arg(QString::fromLatin1(kDamagedIndexMessage), displayName_)
+             .arg(dbf(handle_)->nRecords)
+             .arg(recordLength_)
+             .arg(info.size()));
+}
+
+// A header whose record layout does not add up makes every value of every
+// record come from the wrong bytes (a header length one byte too big reads
+// each record one byte late, "12" as "122"): such a table is refused before
+// any record is read, with a message that blames the header.
+void DbfFile::checkLayout() {
+  auto damaged = [&](const QString& what) {
+    fail(QStringLiteral("%1 ('%2' is damaged: %3.)")
+             .arg(QString::fromLatin1(kDamagedIndexMessage), displayName_, what));
+  };
+  int end = 1;  // the deletion flag
+  for (const FieldDef& f : fields_) {
+    if (f.width < 1)
+      damaged(QStringLiteral("its header gives the field %1 a width of %2")
+                  .arg(QString::fromLatin1(f.name))
+                  .arg(f.width));
+    end += f.width;
   }
+  if (end != recordLength_)
+    damaged(QStringLiteral("its header gives records of %1 bytes, but its fields take %2").arg(recordLength_).arg(end));
+
+  // The records start right behind the field descriptions and their end mark
+  // (0x0D). Zeros may follow the mark; a Visual FoxPro table keeps a link to
+  // its database container (263 bytes) there.
+  const int headerLength = dbf(handle_)->nHeaderLength;
+  const int descriptionsEnd = 32 + 32 * int(fields_.size());
+  std::vector<char> header(std::size_t(std::max(headerLength, 0)));
+  HookFile* file = asHook(dbf(handle_)->fp);
+  file->position = 0;
+  const bool read = file->read(header.data(), header.size()) == header.size();
+  bool fits = read && headerLength > descriptionsEnd && header[std::size_t(descriptionsEnd)] == 0x0D;
+  const auto version = static_cast<unsigned char>(header.empty() ? 0 : header[0]);
+  const bool visualFoxPro = version == 0x30 || version == 0x31 || version == 0x32;
+  if (fits && !(visualFoxPro && headerLength == descriptionsEnd + 1 + 263))
+    fits = std::all_of(header.begin() + descriptionsEnd + 1, header.end(), [](char c) { return c == 0; });
+  if (!fits)
+    damaged(QStringLiteral("its header says the records start at byte %1, its field descriptions end at byte %2")
+                .arg(headerLength)
+                .arg(descriptionsEnd + 1));
 }
 
 DbfFile::~DbfFile() {
@@ -451,17 +523,18 @@ void DbfFile::close() {
   if (!written) throw Error(QStringLiteral("Could not write '%1'.").arg(displayName_));
 }
 
-bool DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
+bool DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) const {
   const char* p = record + f.offset;
   int n = f.width;
   out.kind = FieldValue::Null;
   switch (f.type) {
     case 'N':
     case 'F': {
-      while (n > 0 && isBlank(p[n - 1])) --n;
-      while (n > 0 && isBlank(*p)) ++p, --n;
-      // Blank, or filled with "*" where dBASE could not fit the number: empty.
-      if (n == 0 || *p == '*') return true;
+      while (n > 0 && field::isBlank(p[n - 1])) --n;
+      while (n > 0 && field::isBlank(*p)) ++p, --n;
+      // Blank: empty. Filled with "*" where dBASE could not fit the number: the
+      // value is lost, and said so like any other that is not a number.
+      if (n == 0) return true;
       if (parseNumber(p, n, f.decimals, out)) return true;
       out.kind = FieldValue::Null;
       return false;
@@ -472,7 +545,7 @@ bool DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
       for (int i = 0; i < 8; ++i) {
         digits = digits && p[i] >= '0' && p[i] <= '9';
         zero = zero && p[i] == '0';
-        blank = blank && isBlank(p[i]);
+        blank = blank && field::isBlank(p[i]);
       }
       if (blank || zero) return true;
       if (!digits || !isCalendarDate(p)) return false;
@@ -485,25 +558,26 @@ bool DbfFile::decode(const FieldDef& f, const char* record, FieldValue& out) {
       return true;
     }
     case 'L': {
-      if (n < 1) return true;
-      switch (*p) {
-        case 'T': case 't': case 'Y': case 'y':
+      switch (field::logical(p, n)) {
+        case 1:
           out.kind = FieldValue::Text;
           out.text = "True";
           return true;
-        case 'F': case 'f': case 'N': case 'n':
+        case 0:
           out.kind = FieldValue::Text;
           out.text = "False";
           return true;
-        default:
+        case field::kUnset:
           return true;
+        default:
+          return false;
       }
     }
     default: {
-      while (n > 0 && isBlank(p[n - 1])) --n;
+      while (n > 0 && field::isBlank(p[n - 1])) --n;
       if (n == 0) return true;
       out.kind = FieldValue::Text;
-      appendUtf8(p, n, out.text);
+      appendUtf8(*codePage_, p, n, out.text);
       return true;
     }
   }
@@ -601,7 +675,15 @@ void DbfFile::encode(const FieldDef& f, const FieldValue& v, char* record) const
         std::memcpy(p, text.data(), std::min<std::size_t>(n, text.size()));  // plain ASCII is the same bytes
         return;
       }
-      const QByteArray bytes = encoding::toCodePage(QString::fromStdString(text));
+      const QString unicode = QString::fromStdString(text);
+      // A character without a code would be stored as "?": refused instead.
+      const QString missing = codePage_->charactersWithoutCode(unicode);
+      if (!missing.isEmpty())
+        throw Error(QStringLiteral("The text \"%1\" cannot be written to the field %2 of '%3': the characters %4 "
+                                   "cannot be stored in its code page %5.")
+                        .arg(unicode, fieldLabel(f), displayName_, missing)
+                        .arg(codePage_->number()));
+      const QByteArray bytes = codePage_->fromUnicode(unicode);
       std::memcpy(p, bytes.constData(), qMin<qsizetype>(n, bytes.size()));
       return;
     }

@@ -11,6 +11,13 @@
 // Field values travel as FieldValue: the decoded form the folder promises
 // (text without trailing blanks, NULL for an empty field, "True"/"False",
 // "yyyy-mm-dd", numbers as numbers; text in UTF-8).
+//
+// A table is read only when its header adds up: every field at least one byte
+// wide, the fields filling the record exactly, the records starting right
+// after the field descriptions, and a code page (language-driver byte) that
+// is read here. Text is read and written in that code page.
+#include "platform/encoding/codepage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -52,8 +59,9 @@ struct FieldValue {
 class DbfFile {
  public:
   // Opens an existing table file. Throws Error when the file cannot be opened,
-  // is not a dBASE table, or is shorter than its header announces. displayName
-  // is the name used in messages ("OPTIONS#DBF").
+  // is not a dBASE table, its header does not add up (see above) or marks a
+  // code page not read here, or the file is shorter or longer than its header
+  // announces. displayName is the name used in messages ("OPTIONS#DBF").
   DbfFile(const QString& path, bool writable, const QString& displayName);
   ~DbfFile();
   DbfFile(const DbfFile&) = delete;
@@ -64,6 +72,7 @@ class DbfFile {
   static void create(const QString& path, const QList<FieldDef>& fields, const QString& displayName);
 
   const QList<FieldDef>& fields() const { return fields_; }
+  const encoding::CodePage& codePage() const { return *codePage_; }
   int recordCount() const;
   int recordLength() const { return recordLength_; }
 
@@ -81,27 +90,33 @@ class DbfFile {
   void close();
 
   // Decodes field f of a raw record. False when the field holds something that
-  // is not a value of its type (a number field with "12abc", a date field with
-  // "20241399"): out is then NULL, never another number or an impossible date.
-  static bool decode(const FieldDef& f, const char* record, FieldValue& out);
+  // is not a value of its type (a number field with "12abc" or dBASE's
+  // overflow mark "****", a date field with "20241399", a logical field with
+  // "X" or "1"), or a number that a 64-bit integer (no decimals) or a double
+  // (at most 15 significant digits) cannot hold exactly: out is then NULL,
+  // never another number, a rounded one or an impossible date.
+  bool decode(const FieldDef& f, const char* record, FieldValue& out) const;
   // Encodes a value into field f of a raw record. Throws Error with a clear
   // message when the value does not fit the field's type or width.
   void encode(const FieldDef& f, const FieldValue& value, char* record) const;
 
+  // The error of a key field whose value is not one of its type: table, field,
+  // record number (as dBASE counts, from 1) and the stored text.
+  QString unreadableKeyMessage(const FieldDef& f, const char* record, int recordIndex) const;
+
  private:
+  void fail(const QString& message);  // closes the handle and throws Error
+  void checkLayout();
   void* handle_ = nullptr;  // shapelib's DBFHandle
   QList<FieldDef> fields_;
   int recordLength_ = 0;
   bool modified_ = false;
   bool appended_ = false;
   QString displayName_;
+  const encoding::CodePage* codePage_ = &encoding::officeCodePage();
 };
 
 // "OPTIONS.DBF" -> "OPTIONS#DBF": how table file names appear in messages.
 QString displayNameOf(const QString& fileName);
-
-// The error of a key field whose value is not one of its type: table, field,
-// record number (as dBASE counts, from 1) and the stored text.
-QString unreadableKeyMessage(const QString& displayName, const FieldDef& f, const char* record, int recordIndex);
 
 }  // namespace zemra::dbase

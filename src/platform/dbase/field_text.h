@@ -42,13 +42,18 @@ inline bool plainInteger(const char* p, int n, std::int64_t& out) {
   return true;
 }
 
-// A logical field: 1 true, 0 false, -1 unset (NULL).
+// A logical field: 1 true, 0 false, kUnset for a field dBASE left unset
+// (blank, or "?"), kNotLogical for anything else ("X", "1", "0"): dBASE IV
+// writes T or F and takes Y and N, in either case, and nothing else.
+constexpr int kUnset = -1;
+constexpr int kNotLogical = -2;
 inline int logical(const char* p, int n) {
-  if (n < 1) return -1;
+  if (n < 1) return kUnset;
   switch (*p) {
     case 'T': case 't': case 'Y': case 'y': return 1;
     case 'F': case 'f': case 'N': case 'n': return 0;
-    default: return -1;
+    case ' ': case '\0': case '?': return kUnset;
+    default: return kNotLogical;
   }
 }
 

@@ -21,23 +21,29 @@
 //   - Multi-table updates use SQLite's "update T set c = ... from U where ...".
 //   - "drop table X" deletes the table's file.
 //
-// A number field holds an optional sign, digits and an optional decimal point;
-// a date field eight digits of a real date. Anything else in such a field is
-// read as NULL and counted (unreadableValues()), or, in a field the caller
-// named as a key (requireReadable()), refused with an Error.
+// A number field holds an optional sign, digits and an optional decimal point
+// (and no more digits than a 64-bit integer, or a double for a number with
+// decimals, holds exactly); a date field eight digits of a real date; a
+// logical field T, F, Y or N (blank or "?": unset, NULL). Anything else in
+// such a field ("****", "X") is read as NULL and counted (unreadableValues()),
+// or, in a field the caller named as a key (requireReadable()), refused with
+// an Error. A plain read and a statement give the same values.
 //
 // Values, as the office's provider gives them: text without trailing blanks
 // (leading blanks kept) compared case-insensitively; an empty field as NULL;
 // logical fields as "True"/"False"; dates as text "yyyy-mm-dd"; numbers as
 // numbers (integers for fields without decimals). Deleted records are skipped;
-// memo fields are not offered. Text is the office code page (Windows-1252).
+// memo fields are not offered. Text is in the code page the table's header
+// marks (unmarked: the office's, Windows-1252); a table marked with a code
+// page not read here is refused, naming it.
 //
 // Writes: update, insert and delete are written back to the table files record
 // by record when the statement ends (deleted records are marked, as dBASE
 // does); the header, field layout and code page byte stay as they were, only
 // the record count and the date of last change move. A value that does not fit
-// its field (a number too wide, text that is not a date) fails the statement
-// and nothing of it is written.
+// its field (a number too wide, text that is not a date, a character the
+// table's code page has no code for) fails the statement and nothing of it is
+// written.
 //
 // Loading: a table is read the first time a statement names it, once per
 // Folder; changes by other programs after that are not seen. Columns that
@@ -53,7 +59,11 @@
 //     neither blank nor "*" (the records are out of step with the header);
 //   - a file shorter than its header announces, or a header that is not a
 //     dBASE header, gives "'X#DBF' is damaged: ..." / "'X#DBF' is not a dBASE
-//     table or its header is damaged.".
+//     table or its header is damaged.";
+//   - a header whose record layout does not add up (field widths that do not
+//     fill the record, records that do not start behind the field
+//     descriptions) gives the damaged-index wording followed by
+//     "('X#DBF' is damaged: its header ...)", before any record is read.
 #include "platform/dbase/error.h"
 #include "platform/dbase/unreadable_values.h"
 

@@ -88,7 +88,8 @@ bool bindRaw(sqlite3_stmt* stmt, int i, const FieldDef& f, const char* record) {
     }
     case 'L': {
       const int v = field::logical(p, f.width);
-      if (v < 0) sqlite3_bind_null(stmt, i);
+      if (v == field::kNotLogical) return false;
+      if (v == field::kUnset) sqlite3_bind_null(stmt, i);
       else sqlite3_bind_text(stmt, i, v ? "True" : "False", -1, SQLITE_STATIC);
       return true;
     }
@@ -413,8 +414,8 @@ void FolderEngine::load(const QString& fileName) {
       for (int c = 0; c < nColumns; ++c) {
         const FieldDef& f = t.fields[t.columnFields[c]];
         if (bindRaw(insert.stmt, c + 2, f, rec)) continue;
-        if (!DbfFile::decode(f, rec, values[c])) {
-          if (isKey[c]) throw Error(unreadableKeyMessage(displayNameOf(fileName), f, rec, r));
+        if (!file.decode(f, rec, values[c])) {
+          if (isKey[c]) throw Error(file.unreadableKeyMessage(f, rec, r));
           ++unreadable[c];
         }
         bindValue(insert.stmt, c + 2, values[c]);
@@ -893,14 +894,14 @@ void FolderEngine::writeBack() {
         for (int c = 0; c < nColumns; ++c) {
           const FieldDef& f = t.fields[t.columnFields[c]];
           if (p.change == Updated) {
-            DbfFile::decode(f, record, old);
+            file.decode(f, record, old);
             if (old == current[c]) {
               fileValues[c] = old;
               continue;
             }
           }
           file.encode(f, current[c], record);
-          DbfFile::decode(f, record, fileValues[c]);
+          file.decode(f, record, fileValues[c]);
           if (!(fileValues[c] == current[c])) refresh = true;
         }
         if (refresh) {

@@ -2,33 +2,19 @@
 
 #include "platform/dbase/error.h"
 #include "platform/dbase/field_text.h"
-#include "platform/encoding/codepage.h"
-
-#include <array>
 
 namespace zemra::dbase {
 namespace {
 
-// The office code page as UTF-16, built once.
-const std::array<char16_t, 256>& codePage() {
-  static const std::array<char16_t, 256> table = [] {
-    std::array<char16_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[std::size_t(b)] = encoding::charOf(b).unicode();
-    return t;
-  }();
-  return table;
-}
-
 // Text of a character field without its trailing blanks; NULL when empty. The
 // same value DbfFile::decode gives, made straight into a QString.
-QVariant textValue(const char* p, int n) {
+QVariant textValue(const std::array<char16_t, 256>& chars, const char* p, int n) {
   n = field::trimmedLength(p, n);
   if (n == 0) return {};
   if (field::isAscii(p, n)) return QVariant(QString::fromLatin1(p, n));
   QString s(n, Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(s.data());
-  const auto& table = codePage();
-  for (int i = 0; i < n; ++i) out[i] = table[static_cast<unsigned char>(p[i])];
+  for (int i = 0; i < n; ++i) out[i] = chars[static_cast<unsigned char>(p[i])];
   return QVariant(s);
 }
 
@@ -61,7 +47,7 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
   // given, so a run stops before it writes anything of the table.
   std::vector<FieldDef> keyFields;
   for (const FieldDef& f : fields_) {
-    const bool canFail = f.type == 'N' || f.type == 'F' || f.type == 'D';  // text always reads
+    const bool canFail = f.type == 'N' || f.type == 'F' || f.type == 'D' || f.type == 'L';  // text always reads
     if (canFail && keys.contains(QString::fromLatin1(f.name).toUpper())) keyFields.push_back(f);
   }
   if (keyFields.empty()) return;
@@ -70,7 +56,7 @@ TableScan::TableScan(const QString& path, const QString& displayName, const QStr
     const char* rec = file_.record(r);
     if (DbfFile::isDeleted(rec)) continue;
     for (const FieldDef& f : keyFields)
-      if (!DbfFile::decode(f, rec, v)) throw Error(unreadableKeyMessage(displayName, f, rec, r));
+      if (!file_.decode(f, rec, v)) throw Error(file_.unreadableKeyMessage(f, rec, r));
   }
 }
 
@@ -98,12 +84,13 @@ QVariant TableScan::value(int column) const {
   const char* p = record_ + f.offset;
   switch (f.type) {
     case 'C':
-      return textValue(p, f.width);
+      return textValue(file_.codePage().chars(), p, f.width);
     case 'L': {
       static const QString yes = QStringLiteral("True"), no = QStringLiteral("False");
       const int v = field::logical(p, f.width);
-      if (v < 0) return {};
-      return QVariant(v ? yes : no);
+      if (v == field::kUnset) return {};
+      if (v != field::kNotLogical) return QVariant(v ? yes : no);
+      break;
     }
     case 'N':
     case 'F': {
@@ -114,7 +101,7 @@ QVariant TableScan::value(int column) const {
     default:
       break;
   }
-  if (!DbfFile::decode(f, record_, scratch_) && unreadableRecord_[std::size_t(column)] != current_) {
+  if (!file_.decode(f, record_, scratch_) && unreadableRecord_[std::size_t(column)] != current_) {
     unreadableRecord_[std::size_t(column)] = current_;  // a value read twice counts once
     ++unreadableCount_[std::size_t(column)];
   }

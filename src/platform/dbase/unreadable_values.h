@@ -1,8 +1,9 @@
 #pragma once
 // Fields whose stored text is not a value of their type (a number field holding
-// "12abc", a date field holding "20241399"). The folder reads such a field as
-// empty and keeps count here, per table and field, so that a run can say once,
-// at its end, what it could not read.
+// "12abc" or dBASE's overflow mark "****", a date field holding "20241399", a
+// logical field holding "X"), or a number too long to be held exactly. The
+// folder reads such a field as empty and keeps count here, per table and
+// field, so that a run can say once, at its end, what it could not read.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -45,7 +46,9 @@ class UnreadableLog {
 // The operator's note for a run that met such values; empty when there were none.
 inline QString unreadableValuesNote(const QList<UnreadableValue>& values) {
   if (values.isEmpty()) return {};
-  QString text = QStringLiteral("Some fields hold a value that is not a number or a date; they were read as empty:");
+  QString text = QStringLiteral(
+      "Some fields hold a value that cannot be read as a value of their type (a number, a date or a logical value);"
+      " they were read as empty:");
   for (const UnreadableValue& v : values)
     text += QStringLiteral("\n%1, field %2: %3 record(s)").arg(v.table, v.field).arg(v.records);
   return text;

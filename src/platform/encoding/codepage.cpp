@@ -36,15 +36,9 @@ QChar charOf(int code) {
   return QChar(char16_t(code & 0xFF));
 }
 
-QByteArray toCodePage(const QString& text) {
-  QByteArray out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const int code = codeOf(c);
-    out.append(code < 0 ? '?' : char(code));
-  }
-  return out;
-}
+QByteArray toCodePage(const QString& text) { return officeCodePage().fromUnicode(text); }
+
+QString charactersWithoutCode(const QString& text) { return officeCodePage().charactersWithoutCode(text); }
 
 QString fromCodePage(const QByteArray& bytes) {
   QString out;
