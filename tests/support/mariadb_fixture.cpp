@@ -85,11 +85,37 @@ namespace {
 
 const QString kPoolDatabase = QStringLiteral("zemra_testpool");
 
-// A hash of the schema files: a pooled database made from other files is
-// made again.
+// Everything of a database's definition that a test could change: tables and
+// views with their options, columns, keys, constraints, triggers, routines and
+// events (the database's own name left out, so that the databases of the pool
+// compare equal).
+const char* const kFingerprint =
+    "select md5(group_concat(x order by x separator '\\n')) from ("
+    " select concat_ws('|', 't', table_name, table_type, ifnull(engine, '~'), ifnull(table_collation, '~'),"
+    "  ifnull(row_format, '~'), ifnull(create_options, '~'), ifnull(table_comment, '~')) x"
+    "  from information_schema.tables where table_schema = ?"
+    " union all select concat_ws('|', 'c', table_name, column_name, ordinal_position, column_type, is_nullable,"
+    "  ifnull(column_default, '~'), extra, ifnull(collation_name, '~'), column_comment,"
+    "  ifnull(generation_expression, '~')) from information_schema.columns where table_schema = ?"
+    " union all select concat_ws('|', 'i', table_name, index_name, seq_in_index, column_name, non_unique,"
+    "  ifnull(sub_part, '~'), index_type) from information_schema.statistics where table_schema = ?"
+    " union all select concat_ws('|', 'k', table_name, constraint_name, constraint_type)"
+    "  from information_schema.table_constraints where constraint_schema = ?"
+    " union all select concat_ws('|', 'h', table_name, constraint_name, check_clause)"
+    "  from information_schema.check_constraints where constraint_schema = ?"
+    " union all select concat_ws('|', 'v', table_name, replace(view_definition, table_schema, ''))"
+    "  from information_schema.views where table_schema = ?"
+    " union all select concat_ws('|', 'g', trigger_name) from information_schema.triggers where trigger_schema = ?"
+    " union all select concat_ws('|', 'r', routine_name) from information_schema.routines where routine_schema = ?"
+    " union all select concat_ws('|', 'e', event_name) from information_schema.events where event_schema = ?"
+    ") f";
+
+// A hash of the schema files and of the fingerprint's statement: a pooled
+// database made from other files, or compared another way, is made again.
 QString schemaSourceHash() {
   static const QString hash = [] {
     QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QByteArray(kFingerprint));
     for (const char* folder : {"db/comexam", "db/institution"}) {
       QDir d(QStringLiteral(ZEMRA_SOURCE_DIR) + "/" + folder);
       for (const QString& f : d.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
@@ -119,27 +145,9 @@ QStringList column(QSqlQuery& q, const QString& sql, const QVariantList& values 
 
 QString quoted(const QString& identifier) { return "`" + QString(identifier).replace("`", "``") + "`"; }
 
-// Everything of a database's definition that a test could change: tables and
-// views, columns, keys, triggers and routines (the database's own name left
-// out, so that the databases of the pool compare equal).
 QString fingerprint(QSqlQuery& q, const QString& database) {
   run(q, "set session group_concat_max_len = 16777216");
-  const QString sql =
-      "select md5(group_concat(x order by x separator '\\n')) from ("
-      " select concat_ws('|', 't', table_name, table_type, ifnull(engine, '~'), ifnull(table_collation, '~')) x"
-      "  from information_schema.tables where table_schema = ?"
-      " union all select concat_ws('|', 'c', table_name, column_name, ordinal_position, column_type, is_nullable,"
-      "  ifnull(column_default, '~'), extra, ifnull(collation_name, '~'))"
-      "  from information_schema.columns where table_schema = ?"
-      " union all select concat_ws('|', 'i', table_name, index_name, seq_in_index, column_name, non_unique,"
-      "  ifnull(sub_part, '~')) from information_schema.statistics where table_schema = ?"
-      " union all select concat_ws('|', 'v', table_name, replace(view_definition, table_schema, ''))"
-      "  from information_schema.views where table_schema = ?"
-      " union all select concat_ws('|', 'g', trigger_name) from information_schema.triggers where trigger_schema = ?"
-      " union all select concat_ws('|', 'r', routine_name) from information_schema.routines where routine_schema = ?"
-      ") f";
-  const QStringList r = column(q, sql, {database, database, database, database, database, database});
-  return r.isEmpty() ? QString() : r.first();
+  return column(q, kFingerprint, QVariantList(9, database)).value(0);
 }
 
 }  // namespace
@@ -246,6 +254,12 @@ bool TestDatabase::clear() {
     }
   }
   return true;
+}
+
+void TestDatabase::renew() {
+  shell::closeConnection();
+  QSqlDatabase::database(rootConnection_, false).close();
+  if (!clear()) makeAfresh();
 }
 
 TestDatabase::~TestDatabase() {

@@ -38,6 +38,10 @@ class TestDatabase {
   // db/backup and returns its name. The test drops it when done.
   QString createBackup() const;
 
+  // Empties the database as it is handed back at the end, and keeps it:
+  // what the next test to take it would find.
+  void renew();
+
   // Temporary program folder with ZemraInstall.ini pointing at the test server,
   // institution row 999 using this database. The session's program folder is
   // set to it and its settings loaded.
