@@ -75,12 +75,18 @@ CollegeAllotment::Outcome CollegeAllotment::run() {
   shell::inOneTransaction(db_, [&] {
     if (in_.resetAll) reset();
     caption_("Checking for selected degree range...0");
+    // The pairs: the options of the ranges whose applicant has a merit-list
+    // row of the course. The options lead and each finds its merit-list row
+    // by that table's key (course, application number), whatever the
+    // server's sampled statistics say: left to them, the server at times
+    // took the merit list first and walked a course's options for each of
+    // its rows.
     const QString cancelled = isQuota042() ? " and ifnull(o.fcancel, '') <> 'T'" : "";
     QSqlQuery pairs = runSql(
         db_,
         "select distinct o.fdegree, o.fcollcode from entoptions o "
-        "where exists (select 1 from entcandlist c where c.fappno = o.fappno and c.fdegree = o.fdegree) "
-        "and o.fdegree between ? and ? and o.fcollcode between ? and ?" + cancelled +
+        "straight_join entcandlist c on c.fdegree = o.fdegree and c.fappno = o.fappno "
+        "where o.fdegree between ? and ? and o.fcollcode between ? and ?" + cancelled +
             " order by o.fdegree, o.fcollcode",
         {in_.firstCourse, in_.lastCourse, in_.firstCollege, in_.lastCollege});
     std::vector<std::pair<QString, QString>> list;
