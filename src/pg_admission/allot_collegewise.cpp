@@ -75,54 +75,130 @@ CollegeAllotment::Outcome CollegeAllotment::run() {
   shell::inOneTransaction(db_, [&] {
     if (in_.resetAll) reset();
     caption_("Checking for selected degree range...0");
-    const QString cancelled = isQuota042() ? " and ifnull(o.fcancel, '') <> 'T'" : "";
-    QSqlQuery pairs = runSql(
-        db_,
-        "select distinct o.fdegree, o.fcollcode from entoptions o "
-        "where exists (select 1 from entcandlist c where c.fappno = o.fappno and c.fdegree = o.fdegree) "
-        "and o.fdegree between ? and ? and o.fcollcode between ? and ?" + cancelled +
-            " order by o.fdegree, o.fcollcode",
-        {in_.firstCourse, in_.lastCourse, in_.firstCollege, in_.lastCollege});
-    std::vector<std::pair<QString, QString>> list;
-    while (pairs.next()) list.emplace_back(pairs.value(0).toString(), pairs.value(1).toString());
-    if (list.empty()) {
+    // The courses of the ranges that have options, in order; then the pairs
+    // of each course with their merit lists.
+    QStringList courses;
+    {
+      QSqlQuery q = runSql(db_,
+                           "select distinct fdegree from entoptions "
+                           "where fdegree between ? and ? and fcollcode between ? and ? order by fdegree",
+                           {in_.firstCourse, in_.lastCourse, in_.firstCollege, in_.lastCollege});
+      while (q.next()) courses << q.value(0).toString();
+    }
+    if (!courses.isEmpty()) loadCourseRows();
+    std::vector<MeritRow> merit;
+    bool anyPair = false;
+    for (const QString& course : std::as_const(courses)) {
+      const std::vector<Pair> pairs = pairsOf(course, merit);
+      if (pairs.empty()) continue;
+      if (!anyPair) {
+        anyPair = true;
+        loadSeats();
+        loadHeld();
+      }
+      for (const Pair& pair : pairs) {
+        caption_("Processing..." + course + ", " + pair.college);
+        for (int i : pair.applicants) {
+          allotApplicant(course, pair.college, merit[i].applicant);
+          caption_(QString());
+        }
+      }
+    }
+    if (!anyPair) {
       outcome = Outcome::NoPairs;
       return;
-    }
-    loadSeats();
-    loadHeld();
-
-    // Each pair's merit list in rank order. Applicants of equal rank go by
-    // application number: left to the database's sort, their order could
-    // change from one run to the next on the same data, and with it who
-    // took the last seats.
-    const QString optionCancelled = isQuota042() ? " and ifnull(b.fcancel, '') <> 'T'" : "";
-    const QString applicantsSql =
-        "select c.fappno, a.frank, c.fhk, c.fcategory, c.fspcat, c.funiv "
-        "from entoptdeg a join entoptions b on b.fappno = a.fappno and b.fdegree = a.fdegree "
-        "join entcandlist c on c.fappno = a.fappno and c.fdegree = a.fdegree "
-        "where a.fdegree = ? and b.fcollcode = ? and ifnull(c.frank, 0) > 0 "
-        "and ifnull(c.freject, '') <> 'T'" + optionCancelled + " order by c.frank, c.fappno";
-    for (const auto& [course, college] : list) {
-      caption_("Processing..." + course + ", " + college);
-      QSqlQuery q = runSql(db_, applicantsSql, {course, college});
-      std::vector<Applicant> applicants;
-      while (q.next()) {
-        // A null category is an empty one: it takes general seats.
-        QString category = q.value(3).toString();
-        if (category.isNull()) category = QLatin1String("");
-        applicants.push_back({q.value(0).toString(), q.value(1).isNull() ? QString() : q.value(1).toString(),
-                              q.value(2).toString(), category, q.value(4).toString(), q.value(5).toString()});
-      }
-      for (const Applicant& a : applicants) {
-        allotApplicant(course, college, a);
-        caption_(QString());
-      }
     }
     writeListings();
     writeMoves();
   });
   return outcome;
+}
+
+// The course rows of the course range: an applicant is listed in a course
+// only with one, and its rank shows in the progress caption.
+void CollegeAllotment::loadCourseRows() {
+  QSqlQuery q = runSql(db_, "select fappno, fdegree, frank from entoptdeg where fdegree between ? and ?",
+                       {in_.firstCourse, in_.lastCourse});
+  while (q.next())
+    courseRanks_.insert(foldKey(q.value(1).toString()) + '|' + foldKey(q.value(0).toString()),
+                        q.value(2).isNull() ? QString() : q.value(2).toString());
+}
+
+// The pairs of a course, in the order of their colleges, each with its
+// applicants in merit-list order. Its options in the college range (not
+// cancelled, for "042") whose applicant has a merit-list row of the course
+// form the pairs; an applicant is listed in the pair of each such option
+// when the merit-list row lists it and the applicant has a course row.
+// Applicants of equal rank go by application number: left to the
+// database's sort, their order could change from one run to the next on
+// the same data, and with it who took the last seats. Each statement reads
+// one table by the course (options, merit list), so that no plan of the
+// server's, and none of its sampled statistics, can make it walk one table
+// for each row of another.
+std::vector<CollegeAllotment::Pair> CollegeAllotment::pairsOf(const QString& course, std::vector<MeritRow>& merit) {
+  merit.clear();
+  QHash<QString, int> byApplicant;
+  {
+    // The database decides what lists an applicant, as it compares.
+    QSqlQuery q = runSql(db_,
+                         "select fappno, frank, fhk, fcategory, fspcat, funiv, "
+                         "ifnull(frank, 0) > 0 and ifnull(freject, '') <> 'T' from entcandlist where fdegree = ?",
+                         {course});
+    while (q.next()) {
+      MeritRow m;
+      // A null category is an empty one: it takes general seats.
+      QString category = q.value(3).toString();
+      if (category.isNull()) category = QLatin1String("");
+      m.applicant = {q.value(0).toString(), QString(), q.value(2).toString(), category, q.value(4).toString(),
+                     q.value(5).toString()};
+      m.rank = q.value(1).toInt();
+      m.key = foldKey(m.applicant.appno);
+      m.listed = q.value(6).toInt() != 0;
+      if (byApplicant.contains(m.key)) continue;
+      byApplicant.insert(m.key, int(merit.size()));
+      merit.push_back(std::move(m));
+    }
+  }
+  if (merit.empty()) return {};
+  std::vector<Pair> pairs;
+  std::vector<QString> keys;  // folded college of each pair
+  QHash<QString, int> byCollege;
+  QSqlQuery q = runSql(db_,
+                       QStringLiteral("select fappno, fcollcode, fdegree from entoptions "
+                                      "where fdegree = ? and fcollcode between ? and ?") +
+                           (isQuota042() ? QStringLiteral(" and ifnull(fcancel, '') <> 'T'") : QString()),
+                       {course, in_.firstCollege, in_.lastCollege});
+  while (q.next()) {
+    const auto m = byApplicant.constFind(foldKey(q.value(0).toString()));
+    if (m == byApplicant.constEnd()) continue;
+    const QString college = q.value(1).toString();
+    const QString key = foldKey(college);
+    auto p = byCollege.constFind(key);
+    if (p == byCollege.constEnd()) {
+      p = byCollege.insert(key, int(pairs.size()));
+      pairs.push_back({college, {}});
+      keys.push_back(key);
+    }
+    MeritRow& row = merit[*m];
+    if (!row.listed) continue;
+    const auto rank = courseRanks_.constFind(foldKey(q.value(2).toString()) + '|' + row.key);
+    if (rank == courseRanks_.constEnd()) continue;
+    row.applicant.rank = *rank;
+    pairs[*p].applicants.push_back(*m);
+  }
+  std::vector<int> order(pairs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+  std::vector<Pair> sorted;
+  sorted.reserve(pairs.size());
+  for (int i : order) {
+    Pair& p = pairs[i];
+    std::sort(p.applicants.begin(), p.applicants.end(), [&merit](int a, int b) {
+      return merit[a].rank != merit[b].rank ? merit[a].rank < merit[b].rank : merit[a].key < merit[b].key;
+    });
+    sorted.push_back(std::move(p));
+  }
+  return sorted;
 }
 
 void CollegeAllotment::loadSeats() {

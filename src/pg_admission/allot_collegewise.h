@@ -9,10 +9,13 @@
 // quota "N" before "P", other-university codes, only paid allotments keep an
 // applicant out, cancelled options left out, the round stored).
 //
-// Speed: the pairs and each pair's merit list are read by one statement each;
-// the seat matrix, the category order and the allotments held are read once
-// and the seat search and the counters work in memory, comparing codes as the
-// database does (case and trailing blanks do not count). The rows listed and
+// Speed: per course, its options, its merit list and (once) the course rows
+// of the range are read by statements on one table each, whose cost does not
+// depend on the server's statistics; the pairs and their merit lists are
+// formed from them in memory. The seat matrix, the category order and the
+// allotments held are read once and the seat search and the counters work
+// in memory. Codes are matched and ordered as the database compares them
+// (case and trailing blanks do not count). The rows listed and
 // the counters moved are written at the end by a few set-based statements, in
 // the order the applicants were allotted. Reset All, the allotment and its
 // writes are one transaction: a run that fails leaves the tables as they were
@@ -47,6 +50,21 @@ class CollegeAllotment {
   struct Applicant {
     QString appno, rank, hk, category, splcat, univ;
   };
+  // A merit-list row of the course being allotted, with its place in the
+  // merit list (rank, then application number as the database compares it)
+  // and whether it lists its applicant (a rank above 0, not rejected).
+  struct MeritRow {
+    Applicant applicant;
+    int rank = 0;
+    QString key;  // folded application number
+    bool listed = false;
+  };
+  // A pair of the course and a college: the college as the options give it
+  // and its applicants (rows of the course's merit list), in order.
+  struct Pair {
+    QString college;
+    std::vector<int> applicants;
+  };
   // One seat row, with the forms its codes are compared in.
   struct SeatRow {
     QString catcode, reserve;
@@ -77,6 +95,8 @@ class CollegeAllotment {
   };
 
   void reset();
+  void loadCourseRows();
+  std::vector<Pair> pairsOf(const QString& course, std::vector<MeritRow>& merit);
   void loadSeats();
   void loadHeld();
   PairSeats& seatsOf(const QString& seatCourse, const QString& college);
@@ -100,6 +120,7 @@ class CollegeAllotment {
   QHash<QString, int> categoryByFold_;
   QHash<QString, PairSeats> pairSeats_;
   QHash<QString, bool> held_;  // folded application number "|" course: held (paid for "042")
+  QHash<QString, QString> courseRanks_;  // folded course "|" application number: the course row's rank
   std::vector<Listing> listings_;
   std::vector<Move> moves_;
   QHash<QString, int> moveByKey_;

@@ -534,6 +534,7 @@ void AllotmentRun::loadPassState() {
   // repeat from row to row are held once.
   options_.clear();
   optionRows_.clear();
+  unnumbered_.clear();
   answers_.clear();
   questions_.clear();
   QSet<QString> texts;
@@ -578,12 +579,11 @@ void AllotmentRun::loadPassState() {
       if (iUniv >= 0) r.univ = shared(q.value(iUniv).toString());
       r.seatKey = shared(seatCourseCollegeKey(r.course, r.college));
       // An option without a preference number cannot be ordered against the
-      // one held: the run stops before it changes anything.
-      if (r.preference.isNull())
-        throw AllotmentError(QStringLiteral("Option without a preference number: application %1, course %2, "
-                                            "college %3")
-                                 .arg(r.appno, r.course, r.college),
-                             QStringLiteral("94"));
+      // one held; whether the run reads it is told before anything changes.
+      if (r.preference.isNull() && !unnumbered_.contains(foldKey(r.course)))
+        unnumbered_.insert(foldKey(r.course), QStringLiteral("Option without a preference number: application %1, "
+                                                             "course %2, college %3")
+                                                  .arg(r.appno, r.course, r.college));
       if (!rows || r.course != courseText) {
         courseText = r.course;
         rows = &optionRows_[foldKey(r.course)];
@@ -614,10 +614,43 @@ void AllotmentRun::loadPassState() {
     }
 }
 
+// An option without a preference number stops the run, before anything
+// changes, when the run would read it: when its course is one the run
+// allots. Those are the courses of the first phase's degree list (the Reset
+// may lock the held-back ones first) and, once the first phase has a course,
+// the held-back courses the phase end unlocks. A deleted course, or one
+// locked and not held back, is never read.
+void AllotmentRun::checkPreferenceNumbers() {
+  if (unnumbered_.isEmpty()) return;
+  QSet<QString> held;
+  for (const QString& c : v_.heldBack) held.insert(foldKey(c));
+  const bool heldLocked = in_.resetAll && v_.resetLocksHeldBack;
+  QStringList read;
+  {
+    const auto [sql, values] = v_.degreeList(*this);
+    QSqlQuery q = runSql(db_, sql, values);
+    while (q.next())
+      if (!(heldLocked && held.contains(foldKey(q.value(0).toString())))) read << q.value(0).toString();
+  }
+  if (read.isEmpty()) return;  // "No records found!!" before any option row is read
+  if (!v_.heldBack.isEmpty()) {
+    QSqlQuery q = runSql(db_,
+                         "select fdegree from entdeg where fdegree in (" +
+                             QStringList(v_.heldBack.size(), "?").join(", ") +
+                             ") and ifnull(fdeleted, '') <> 'T' order by forder, fdegree",
+                         QVariantList(v_.heldBack.cbegin(), v_.heldBack.cend()));
+    while (q.next()) read << q.value(0).toString();
+  }
+  for (const QString& course : std::as_const(read))
+    if (const auto it = unnumbered_.constFind(foldKey(course)); it != unnumbered_.constEnd())
+      throw AllotmentError(*it, QStringLiteral("94"));
+}
+
 AllotmentRun::Outcome AllotmentRun::run() {
   changes_ = 0;
   v_.eligibleSet(*this);
   loadPassState();
+  checkPreferenceNumbers();
   if (in_.resetAll) v_.reset(*this);
 
   // What the pass loop changes, held in memory from here on.

@@ -294,9 +294,10 @@ struct AllotmentVariant {
   std::function<void(AllotmentRun&)> eligibleSet;
   // Reset: run only when Reset All is ticked.
   std::function<void(AllotmentRun&)> reset;
-  // Courses held back from the first phase (locked by the Reset, unlocked at
-  // the Phase end).
+  // Courses held back from the first phase (unlocked at the Phase end), and
+  // whether the Reset locks them.
   QStringList heldBack{"MAKN1", "MAEN1", "MAJM1"};
+  bool resetLocksHeldBack = true;
 
   // Degree list: the query of the pass's courses (column fdegree), in order.
   std::function<std::pair<QString, QVariantList>(const AllotmentRun&)> degreeList;
@@ -464,6 +465,7 @@ class AllotmentRun {
     SeatMatrix::Prepared search;
   };
   void loadPassState();
+  void checkPreferenceNumbers();
   bool runPass();  // false: no course in the range
   void undoSweep();
   void allotCourse(const QString& course, CourseRows& rows);
@@ -492,6 +494,7 @@ class AllotmentRun {
   bool sweepDirty_ = false;
   std::function<bool()> rowCaptionDue_;
   std::deque<OptionRow> options_;          // every option row, as read
+  QHash<QString, QString> unnumbered_;     // folded course -> its first option without a preference number
   QHash<QString, CourseRows> optionRows_;  // folded course -> its rows in order
   QSet<QString> paidElsewhere_;
   QHash<QString, QHash<QString, QVariant>> caches_;

@@ -138,11 +138,8 @@ void AllotIntakeWindow::allot() {
   if (!Dialogs::askYesNo("Are you sure!!")) return;
   busy_ = true;
   std::optional<AllotBusyCursor> running;
-  BoundedYield yield;
-  const auto caption = [this, &yield](const QString& t) {
-    frame_->setTitle(t);
-    yield();
-  };
+  ProgressCaption progress(frame_);
+  const auto caption = [&progress](const QString& t) { progress(t); };
   try {
     Build_Seat_Matrix();
     const QString round = text_[kRound]->text();
@@ -164,6 +161,7 @@ void AllotIntakeWindow::allot() {
     in.resetAll = reset_->isChecked();
     CollegeAllotment run(shell::mainConnection(), in, caption);
     if (run.run() == CollegeAllotment::Outcome::NoPairs) {
+      progress.flush();
       Dialogs::message("No Records Found!!", {}, Icon::Warning);
       running.reset();
       text_[kRound]->setFocus();
@@ -175,6 +173,7 @@ void AllotIntakeWindow::allot() {
     frame_->setTitle(QString());
     text_[kCollFrom]->setFocus();
   } catch (const shell::SqlFailure& e) {
+    progress.flush();
     running.reset();
     reportAllotError(e);
   }

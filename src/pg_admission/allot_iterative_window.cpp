@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 
 #include "pg_admission/allot_common.h"
 #include "pg_admission/allot_window_support.h"
+#include "pg_admission/bounded_yield.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"
@@ -149,19 +149,8 @@ void AllotIterativeWindow::runProcedure(const char* rounds, bool wholeEntryRound
   // Connection.
   busy_ = true;
   AllotBusyCursor cursor;
-  // The progress line is set and the window loop let in about ten times a
-  // second; the texts in between only replace each other.
-  QElapsedTimer clock;
-  clock.start();
-  qint64 shown = -1000;
-  QString pending;
-  const auto caption = [this, &clock, &shown, &pending](const QString& t) {
-    pending = t;
-    if (clock.elapsed() - shown < 100) return;
-    shown = clock.elapsed();
-    frame_->setTitle(pending);
-    QCoreApplication::processEvents();
-  };
+  ProgressCaption progress(frame_);
+  const AllotmentRun::Caption caption = [&progress](const QString& t) { progress(t); };
   caption("Connecting to DB...");
   if (!shell::openConnection()) {
     busy_ = false;
@@ -171,14 +160,14 @@ void AllotIterativeWindow::runProcedure(const char* rounds, bool wholeEntryRound
                           text_[kLast]->text(), reset_->isChecked()};
   // Finish and errors.
   const auto fail = [&](const QString& description, const QString& number) {
-    frame_->setTitle(pending);
+    progress.flush();
     cursor.restore();
     reportAllotError(description, number);
     busy_ = false;
   };
   try {
     if (work(in, caption) == AllotmentRun::Outcome::NoCourses) {
-      frame_->setTitle(pending);
+      progress.flush();
       Dialogs::message("No records found!!", {}, Icon::Warning);
       cursor.restore();
       text_[kFirst]->setFocus();

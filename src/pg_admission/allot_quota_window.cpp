@@ -97,11 +97,8 @@ void AllotQuotaWindow::allot() {
   }
   busy_ = true;
   std::optional<AllotBusyCursor> running(std::in_place);
-  BoundedYield yield;
-  const auto caption = [this, &yield](const QString& t) {
-    frame_->setTitle(t);
-    yield();
-  };
+  ProgressCaption progress(frame_);
+  const auto caption = [&progress](const QString& t) { progress(t); };
   caption("Connecting to DB...");
   if (reset_->isChecked() &&
       Dialogs::message("Are you sure about deleting all records for the given input!!", {}, Icon::Critical,
@@ -121,6 +118,7 @@ void AllotQuotaWindow::allot() {
     in.resetAll = reset_->isChecked();
     CollegeAllotment run(shell::mainConnection(), in, caption);
     if (run.run() == CollegeAllotment::Outcome::NoPairs) {
+      progress.flush();
       Dialogs::message("No Records Found!!", {}, Icon::Warning);
       running.reset();
       text_[kRound]->setFocus();
@@ -132,6 +130,7 @@ void AllotQuotaWindow::allot() {
     frame_->setTitle(QString());
     text_[kCourse]->setFocus();
   } catch (const shell::SqlFailure& e) {
+    progress.flush();
     running.reset();
     reportAllotError(e);
   }

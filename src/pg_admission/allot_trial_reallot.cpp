@@ -1,6 +1,7 @@
 #include "pg_admission/allot_trial_reallot.h"
 
 #include <QSqlQuery>
+#include <optional>
 #include <vector>
 
 #include "pg_admission/allot_common.h"
@@ -37,10 +38,12 @@ AllotmentRun::Outcome TrialReallotment::run() {
   for (const QString& course : courses) {
     caption_("Processing..." + course + ", " + kPass);
     // A course's placements and the seats they take stand or fall together.
+    std::optional<AllotmentError> stop;
     inOneTransaction(db_, [&] {
-      replayCourse(course);
+      stop = replayCourse(course);
       seats_.writeBack(db_);
     });
+    if (stop) throw *stop;
   }
   return AllotmentRun::Outcome::Completed;
 }
@@ -56,7 +59,9 @@ void TrialReallotment::makeWorkCopies() {
   runSql(db_, "create table tmpentseatallot like entseatallot");
 }
 
-void TrialReallotment::replayCourse(const QString& course) {
+// An allotment without a preference number cannot be copied: the run ends
+// when its row is read, and the placements before it stand.
+std::optional<AllotmentError> TrialReallotment::replayCourse(const QString& course) {
   QSqlQuery q = runSql(db_,
                        "select a.fappno, a.frank, x.fcollcode, x.fpriority, s.fcategory_ver, s.fhk_ver, s.funiv "
                        "from entoptdeg a join entstudadm s on s.fappno = a.fappno "
@@ -72,6 +77,10 @@ void TrialReallotment::replayCourse(const QString& course) {
   for (size_t i = 0; i < rows.size(); ++i) {
     const Allottee& a = rows[i];
     if (i > 0 && rows[i - 1].appno != a.appno) seat = Seat{};
+    if (a.priority.isNull())
+      return AllotmentError(
+          QStringLiteral("Allotment without a preference number: application %1, course %2").arg(a.appno, course),
+          QStringLiteral("94"));
     caption_("Processing..." + course + ", " + a.appno + ", " + a.rank.toString());
     // A pending seat of the copy in the course and college of the allotment:
     // any quota, withdrawn rows too, the allottee's own category or 'GM', in
@@ -84,6 +93,7 @@ void TrialReallotment::replayCourse(const QString& course) {
     place(a, seat, course);
     seat = Seat{};
   }
+  return std::nullopt;
 }
 
 // One placement: a copy row of the round placed earlier in the run gives its

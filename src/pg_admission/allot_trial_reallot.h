@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "pg_admission/allot_engine.h"
 
@@ -32,7 +33,7 @@ class TrialReallotment {
     bool found() const { return !college.isEmpty(); }
   };
   void makeWorkCopies();
-  void replayCourse(const QString& course);
+  std::optional<AllotmentError> replayCourse(const QString& course);
   void place(const Allottee& a, const Seat& seat, const QString& course);
 
   QSqlDatabase db_;

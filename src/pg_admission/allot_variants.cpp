@@ -41,7 +41,7 @@ void resetRoundRows(AllotmentRun& run) {
            QStringLiteral("delete from %1 where fallotround = ? and funiv = ? and fquota = ? and not %2")
                .arg(table, kPaidOrSuspended),
            {in.round, in.univ, in.quota});
-  if (!run.variant().heldBack.isEmpty())
+  if (run.variant().resetLocksHeldBack && !run.variant().heldBack.isEmpty())
     runSql(run.db(), QStringLiteral("update entdeg set flock = 'T' where fdegree in %1").arg(heldBackList(run)));
 }
 

@@ -58,7 +58,7 @@ void resetCounters(AllotmentRun& run, bool ofQuota, bool cancelledToo = true) {
 // The round's allotments and history rows of the university, of the Quota
 // or of every quota, the paid and suspended ones kept or not; then the lock
 // of the held-back courses when the form locks them.
-void deleteRoundRows(AllotmentRun& run, bool ofQuota, bool keepPaid, bool lock) {
+void deleteRoundRows(AllotmentRun& run, bool ofQuota, bool keepPaid) {
   QString cond = "fallotround = ? and funiv = ?";
   QVariantList values{run.input().round, run.input().univ};
   if (ofQuota) {
@@ -69,7 +69,7 @@ void deleteRoundRows(AllotmentRun& run, bool ofQuota, bool keepPaid, bool lock) 
   for (const char* table : {"entseatallot", "entseatrecord"})
     runSql(run.db(), QStringLiteral("delete from %1 where %2").arg(table, cond), values);
   const QStringList& held = run.variant().heldBack;
-  if (lock && !held.isEmpty())
+  if (run.variant().resetLocksHeldBack && !held.isEmpty())
     runSql(run.db(), "update entdeg set flock = 'T' where fdegree in (" + QStringList(held.size(), "?").join(", ") + ")",
            QVariantList(held.begin(), held.end()));
 }
@@ -306,7 +306,7 @@ AllotmentVariant crRoundVariant() {
                     "and funiv = ? and instr(fquota, ?) > 0",
                     {run.input().univ, run.input().quota});
     resetCounters(run, true);
-    deleteRoundRows(run, true, true, true);
+    deleteRoundRows(run, true, true);
   };
   v.optionRows = [](const AllotmentRun& run) {
     return optionRows(run, "s.funiv = ? and instr(s.fquota, ?) > 0 and b.fentoptround = 'CR'",
@@ -339,7 +339,7 @@ AllotmentVariant crExclRound4Variant() {
                     "and funiv = ? and instr(fquota, ?) > 0",
                     {run.input().univ, run.input().quota});
     resetCounters(run, true);
-    deleteRoundRows(run, true, true, true);
+    deleteRoundRows(run, true, true);
   };
   v.offered = [base = v.offered](const AllotmentRun& run, const OptionRow& row, const ApplicantState& a) {
     if (!base(run, row, a)) return false;
@@ -360,7 +360,7 @@ AllotmentVariant diRoundVariant() {
     clearApplicants(run, QString(kPaidOrSuspendedHolders) + " and funiv = ? and instr(fquota, ?) > 0",
                     {run.input().univ, run.input().quota});
     resetCounters(run, true);
-    deleteRoundRows(run, true, true, true);
+    deleteRoundRows(run, true, true);
   };
   v.optionRows = [](const AllotmentRun& run) {
     return optionRows(run, "s.funiv = ? and instr(s.fquota, ?) > 0 and b.fentoptround = 'DI'",
@@ -384,7 +384,7 @@ AllotmentVariant noQuotaVariant() {
   v.reset = [](AllotmentRun& run) {
     clearApplicants(run, QString(kPaidOrSuspendedHolders) + " and funiv = ?", {run.input().univ});
     resetCounters(run, false);
-    deleteRoundRows(run, false, true, true);
+    deleteRoundRows(run, false, true);
   };
   // Options of every option round; equal ranks by application number.
   v.optionRows = [](const AllotmentRun& run) { return optionRows(run, "s.funiv = ?", {run.input().univ}, false); };
@@ -418,7 +418,7 @@ AllotmentVariant fixedUnivVariant() {
   v.reset = [](AllotmentRun& run) {
     clearApplicants(run, QString(kPaidHolders) + " and funiv = ?", {run.input().univ});
     resetCounters(run, false);
-    deleteRoundRows(run, false, false, true);
+    deleteRoundRows(run, false, false);
   };
   // Only a paid allotment of the applicant's first choice keeps it out.
   v.applicants = [](const AllotmentRun& run) -> Query {
@@ -442,10 +442,11 @@ AllotmentVariant unpaidOnlyVariant() {
   v.moveAnyUniv = true;
   // Applicants whose admission fee is not paid; the round's allotments go,
   // paid or not; the cancelled seats stay counted and no course is locked.
+  v.resetLocksHeldBack = false;
   v.reset = [](AllotmentRun& run) {
     clearApplicants(run, "ifnull(fadmpaystatus, '') <> 'success' and funiv = ?", {run.input().univ});
     resetCounters(run, false, false);
-    deleteRoundRows(run, false, false, false);
+    deleteRoundRows(run, false, false);
   };
   // Of them, those who hold no course.
   v.applicants = [](const AllotmentRun& run) -> Query {

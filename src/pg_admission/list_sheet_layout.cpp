@@ -183,6 +183,10 @@ QString hkText(const QSqlRecord& r) {
   return textOf(r, "fhk") == QLatin1String("Yes") ? QStringLiteral("371(J)") : QString("");
 }
 
+QString only371JCondition(const QString& column) {
+  return QStringLiteral(" and binary ") + column + QStringLiteral(" = 'Yes'");
+}
+
 QString collegeKey(const QSqlRecord& r) {
   const QString code = textOf(r, "fcollcode");
   return code.isEmpty() ? QStringLiteral("XX") : code;

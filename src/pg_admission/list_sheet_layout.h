@@ -115,6 +115,10 @@ QVariant storedValue(const QSqlRecord& r, int column);
 QString specialCategories(const QSqlRecord& r);
 // "HK": "371(J)" for exactly "Yes".
 QString hkText(const QSqlRecord& r);
+// The condition that keeps the rows of a 371(J) list: the rows whose "HK"
+// cell shows "371(J)", that is whose `column` (fhk) is exactly "Yes". It is
+// compared as bytes: the tables' collation would take "yes" for "Yes".
+QString only371JCondition(const QString& column);
 // The college key of a row: its code, or "XX" when empty.
 QString collegeKey(const QSqlRecord& r);
 

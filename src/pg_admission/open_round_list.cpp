@@ -14,7 +14,7 @@ QString openRoundSelection(bool only371J) {
              " left outer join entseatallot c"
              " on a.fappno = c.fappno and a.fdegree = c.fdegree and a.fcollcode = c.fcollcode"
              " where a.fdegree = ?") +
-         (only371J ? QStringLiteral(" and a.fhk = 'Yes'") : QString()) +
+         (only371J ? only371JCondition(QStringLiteral("a.fhk")) : QString()) +
          QStringLiteral(" and c.fdegree is null and b.finterested = 'F'"
                         " order by a.forder, a.fcollcode, a.frank, a.ffinalper desc");
 }

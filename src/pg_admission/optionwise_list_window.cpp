@@ -29,7 +29,7 @@ QSqlQuery OptionwiseListWindow::runStatement(const QString& sql, const QVariantL
 void OptionwiseListWindow::listCourse(spreadsheet::Workbook& book, const ListCourse& course) {
   if (!course.only371J) rebuildOptionwiseCourse(course.code);
   QSqlQuery rows = runStatement(QStringLiteral("select * from entcandlist_coll where fdegree = ?") +
-                                    (course.only371J ? QStringLiteral(" and fhk = 'Yes'") : QString()) +
+                                    (course.only371J ? only371JCondition(QStringLiteral("fhk")) : QString()) +
                                     QStringLiteral(" order by forder, fcollcode, frank, ffinalper desc"),
                                 {course.code});
   if (!rows.next()) return;

@@ -641,6 +641,60 @@ TEST_F(IterativeWindowTest, AnOptionWithoutAPreferenceNumberStopsTheRunBeforeAny
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Only the options the run reads count: an option without a preference
+// number in a course the run never allots (deleted, or locked and not held
+// back) leaves the run to complete; in a held-back course, which the second
+// phase allots, it stops the run before anything changes.
+TEST_F(IterativeWindowTest, AnOptionWithoutAPreferenceNumberCountsOnlyInACourseTheRunAllots) {
+  struct Case {
+    const char* name;
+    const char* course;
+    const char* lock;
+    const char* deleted;
+    QStringList shown;
+    const char* allotted;
+  };
+  const std::vector<Case> cases{
+      {"a deleted course", "MB", "", "T", {"Seat Allotment Completed!!"}, "A1|MA"},
+      {"a locked course", "MB", "T", "", {"Seat Allotment Completed!!"}, "A1|MA"},
+      {"a held-back course",
+       "MAKN1",
+       "T",
+       "",
+       {"Option without a preference number: application A2, course MAKN1, college C1 94"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearTables();
+    shell::WindowRegistry::instance().closeAll();
+    Dialogs::reset();
+    categories();
+    course("MA", 1);
+    course(c.course, 2, c.lock, c.deleted);
+    seat(Seat{});
+    seat(Seat{.course = "MB"});
+    seat(Seat{.course = "MAKN"});
+    for (const char* appno : {"A1", "A2"}) {
+      Applicant a;
+      a.appno = appno;
+      applicant(a);
+    }
+    rank("A1", "MA", 1);
+    option("A1", "MA", "C1", 1);
+    rank("A2", c.course, 1);
+    option("A2", c.course, "C1", QVariant(QMetaType(QMetaType::Int)));
+    QWidget* w = openAllotment("026");
+    ASSERT_NE(w, nullptr);
+    fill(w, "U1", "1", "GEN", "0");
+    child<QCheckBox>(w, "chk(0)")->setChecked(true);
+    click(w);
+    EXPECT_EQ(Dialogs::shownTexts(), c.shown);
+    EXPECT_EQ(rowsText("select fappno, fdegree from entseatallot"), c.allotted);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+}
+
 TEST_F(IterativeWindowTest, AFailingStatementShowsTheErrorWithItsNumber) {
   categories();
   course("MA", 1);

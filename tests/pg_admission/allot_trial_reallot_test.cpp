@@ -243,17 +243,47 @@ TEST_F(TrialReallotTest, NoCourseInTheRangeLeavesTheFreshWorkTables) {
   EXPECT_EQ(rowsText("select count(*) from tmpentseatallot"), "0");
 }
 
-TEST_F(TrialReallotTest, AnAllotmentWithoutPreferenceIsCopiedWithout) {
+// An allotment without a preference number ends the run with the error box
+// when its row is read: the placements before it stand, nothing of its own
+// is copied, and no other allottee's seat or history row is touched. A2 holds
+// MA (preference 2) and MB1 (none); MB1's one seat would go to A2 before A3.
+TEST_F(TrialReallotTest, AnAllotmentWithoutPreferenceEndsTheRunWhenItsRowIsRead) {
   categories();
   course("MA", 1);
-  seat(Seat{});
-  applicant(person("A1"));
+  course("MB1", 2);
+  seat(Seat{.total = 2});
+  seat(Seat{.course = "MB", .college = "C2"});
+  for (const char* appno : {"A1", "A2", "A3"}) applicant(person(appno));
   rank("A1", "MA", 1);
+  rank("A2", "MA", 2);
+  rank("A2", "MB1", 1);
+  rank("A3", "MB1", 2);
   option("A1", "MA", "C1", 1);
-  allotment("A1", "MA", "C1", "GM", 1, 1, QVariant(QMetaType(QMetaType::Int)));
+  option("A2", "MA", "C1", 2);
+  option("A2", "MB1", "C2", 1);
+  option("A3", "MB1", "C2", 1);
+  allotment("A1", "MA", "C1", "GM", 1, 1, 1);
+  allotment("A2", "MA", "C1", "GM", 1, 2, 2);
+  allotment("A2", "MB1", "C2", "GM", 1, 1, QVariant(QMetaType(QMetaType::Int)));
+  allotment("A3", "MB1", "C2", "GM", 1, 2, 1);
+  history("A2", "MA", 1);
+  history("A3", "MB1", 1);
+  const std::string before = realTables();
   reallot(Answer::Yes, "1");
-  EXPECT_EQ(Dialogs::shownTexts(), (QStringList{"Reallot", "Seat Allotment Completed!!"}));
-  EXPECT_EQ(rowsText("select fappno, ifnull(fpriority, '-') from tmpentseatallot"), "A1|-");
+  EXPECT_EQ(Dialogs::shownTexts(),
+            (QStringList{"Reallot", "Allotment without a preference number: application A2, course MB1 94"}));
+  EXPECT_EQ(Dialogs::shown().back().icon, dialogs::Icon::Warning);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(window_->findChild<QGroupBox*>("Frame(0)")->title(), "Processing...MB1, 1");
+  // MA's placements stand; nothing of MB1 is copied or marked.
+  EXPECT_EQ(rowsText("select fappno, fdegree, fpriority from tmpentseatallot order by fappno"), "A1|MA|1; A2|MA|2");
+  EXPECT_EQ(rowsText("select fdegree, fallotseats, fpendseats from tmpentseatmatrix order by fdegree"),
+            "MA|2|0; MB|0|1");
+  EXPECT_EQ(rowsText("select fappno, fdegree from entoptions where falloted = 'T' order by fappno"),
+            "A1|MA; A2|MA");
+  EXPECT_EQ(rowsText("select fappno, fdegree, ifnull(fseatstatus, '-') from entseatrecord order by fappno"),
+            "A2|MA|-; A3|MB1|-");
+  EXPECT_EQ(realTables(), before);
 }
 
 TEST_F(TrialReallotTest, AFailingStatementShowsTheErrorAndKeepsTheCaption) {

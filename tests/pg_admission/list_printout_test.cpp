@@ -1,8 +1,7 @@
 // The merit list as the office prints it: the written workbook is converted to
 // PDF by LibreOffice (headless) and its text read back, so the headings and the
 // page header are checked as they show on paper, not as cell XML.
-#include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -14,38 +13,16 @@ namespace {
 
 class ListPrintoutTest : public test::MeritDbTest {
  protected:
-  // Runs a program with a time limit; returns its standard output, or a null
-  // string when it failed (the reason goes to `why`).
-  static QString run(const QString& program, const QStringList& args, int seconds, QString& why) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(seconds * 1000)) {
-      p.kill();
-      p.waitForFinished(5000);
-      why = program + " did not finish within " + QString::number(seconds) + " seconds";
-      return {};
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-      why = program + " failed: " + QString::fromUtf8(p.readAllStandardError());
-      return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
   // The printed text of a workbook, its white space collapsed.
   static QString printed(const QString& workbook, QString& why) {
     QTemporaryDir out;
-    // A profile of its own, so that a LibreOffice the user runs is not touched.
-    const QString profile = QUrl::fromLocalFile(out.filePath("profile")).toString();
-    run(QStringLiteral("libreoffice"),
-        {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", "pdf", "--outdir",
-         out.path(), workbook},
-        240, why);
+    if (!test::convertWithLibreOffice(workbook, "pdf", out.path(), why)) return {};
     const QString pdf = out.filePath(QFileInfo(workbook).completeBaseName() + ".pdf");
     if (!QFileInfo::exists(pdf)) {
       if (why.isEmpty()) why = "LibreOffice wrote no PDF";
       return {};
     }
-    const QString text = run(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, 60, why);
+    const QString text = test::runTool(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, 60, why);
     return text.simplified();
   }
 };

@@ -2,6 +2,8 @@
 // selection of interested applicants without a seat in the college, the sheet
 // with its seat columns and college blocks, the 371J list, courses without
 // candidates, and a run that ends on a null mark.
+#include <QStandardPaths>
+
 #include "optionwise_fixture.h"
 #include "pg_admission/optionwise_table.h"
 
@@ -104,6 +106,23 @@ TEST_F(OpenRoundListTest, The371JBoxListsOnlyThoseApplicantsAndNamesTheListSo) {
   EXPECT_EQ(x.sheetNames(), QStringList({"MA1", "Sheet1"}));
   EXPECT_EQ(x.lastRow(0), 5);
   EXPECT_TRUE(x.part("xl/worksheets/sheet1.xml").contains("Collegewise Provisional Merit List (371J) for the Admission"));
+}
+
+// The 371J list takes the applicants its "HK" cell names, those whose fhk
+// is exactly "Yes": A2's "yes" (interested here, no seat), equal to it for
+// the tables' collation, is neither listed nor shown as 371(J). Read as
+// LibreOffice shows the workbook.
+TEST_F(OpenRoundListTest, The371JListHoldsExactlyTheApplicantsItShowsAs371J) {
+  if (QStandardPaths::findExecutable("libreoffice").isEmpty())
+    GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
+  seedOpenRound();
+  db_->exec("update entstudint set finterested = 'F' where fmobile = '9000000002'");
+  QWidget* w = open("N67", "PGCANDLISTOR");
+  generate(w, "MA1", "MA1", true);
+  ASSERT_EQ(messages(), QStringList{"Generated!!"});
+  ASSERT_EQ(viewed().size(), 1);
+  // C1: A4 (no rank) and A1; A1's seat in C2 leaves C2 out.
+  EXPECT_EQ(shown371JApplicants(viewed()[0], "MA1"), QStringList({"A4", "A1"}));
 }
 
 TEST_F(OpenRoundListTest, CoursesWithoutCandidatesGiveNoSheetAndAnEmptyRangeNoWorkbook) {

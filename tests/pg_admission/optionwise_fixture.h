@@ -86,6 +86,21 @@ class PgListTest : public ::testing::Test {
   QStringList viewed() const {
     return zemra::test::viewerCalls(record_);
   }
+  // The applicants of a 371J list's sheet as LibreOffice shows the workbook
+  // (the lines whose first cell is a serial number), in order; each line's
+  // "HK" cell must show "371(J)". A failed conversion fails the test.
+  static QStringList shown371JApplicants(const QString& workbook, const QString& sheet) {
+    QString why;
+    const QList<QStringList> rows = libreOfficeSheet(workbook, sheet, why);
+    EXPECT_FALSE(rows.isEmpty()) << why.toStdString();
+    QStringList out;
+    for (const QStringList& r : rows) {
+      if (r.value(0).toInt() <= 0) continue;
+      out << r.value(1);
+      EXPECT_EQ(r.value(6), "371(J)") << r.value(1).toStdString();
+    }
+    return out;
+  }
   static QStringList messages() {
     QStringList out;
     for (const auto& d : dialogs::Dialogs::shown())

@@ -2,6 +2,7 @@
 // its boxes, a run that rebuilds the option-wise rows and writes one sheet per
 // course college by college, the 371J list from the last rebuild, a range
 // without courses, and a run that ends on a null mark.
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "optionwise_fixture.h"
@@ -152,11 +153,8 @@ TEST_F(OptionwiseListTest, The371JListShowsTheLastRebuildsRowsOfThoseApplicants)
   EXPECT_EQ(x.row(0, 4).value(2), "Asha");
   EXPECT_EQ(x.row(0, 6).value(1), "A4");
   EXPECT_EQ(x.row(0, 7).value(1), "A1");
-  // The database compares without letter case: A2's "yes" is selected, but
-  // only the exact "Yes" prints as 371(J).
-  EXPECT_EQ(x.row(0, 8).value(1), "A2");
-  EXPECT_EQ(x.row(0, 8).value(6), "");
-  EXPECT_EQ(x.lastRow(0), 8);
+  // A2's "yes" is not the exact "Yes": not listed.
+  EXPECT_EQ(x.lastRow(0), 7);
   EXPECT_TRUE(x.part("xl/worksheets/sheet1.xml")
                   .contains("Collegewise Provisional Merit List (371J) for the Admission to M.A."));
   // A course whose applicants have no options gets no sheet.
@@ -165,6 +163,23 @@ TEST_F(OptionwiseListTest, The371JListShowsTheLastRebuildsRowsOfThoseApplicants)
   generate(w, "MA1", "MB2");
   EXPECT_EQ(messages(), QStringList{"Generated!!"});
   EXPECT_EQ(test::XlsxFile(viewed()[2]).sheetNames(), QStringList({"MA1", "Sheet1"}));
+}
+
+// The 371J list takes the applicants its "HK" cell names, those whose fhk
+// is exactly "Yes": A2's "yes", equal to it for the tables' collation, is
+// neither listed nor shown as 371(J). Read as LibreOffice shows the workbook.
+TEST_F(OptionwiseListTest, The371JListHoldsExactlyTheApplicantsItShowsAs371J) {
+  if (QStandardPaths::findExecutable("libreoffice").isEmpty())
+    GTEST_SKIP() << "LibreOffice is not installed (scripts/deps installs it)";
+  seedLists();
+  QWidget* w = open("N66", "PGCANDLISTCOLL");
+  generate(w, "MA1", "MA1");
+  Dialogs::reset();
+  generate(w, "MA1", "MA1", true);
+  ASSERT_EQ(messages(), QStringList{"Generated!!"});
+  ASSERT_EQ(viewed().size(), 2);
+  // C2: A1; C1: A4 (no rank) and A1.
+  EXPECT_EQ(shown371JApplicants(viewed()[1], "MA1"), QStringList({"A1", "A4", "A1"}));
 }
 
 TEST_F(OptionwiseListTest, ARangeWithoutListedCoursesShowsNoRecordsAndNoWorkbook) {

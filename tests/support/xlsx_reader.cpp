@@ -1,8 +1,12 @@
 #include "support/xlsx_reader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 namespace zemra::test {
@@ -143,6 +147,74 @@ QStringList XlsxFile::shownRow(int sheet, int r) const {
     out << value;
   }
   return out;
+}
+
+QString runTool(const QString& program, const QStringList& args, int seconds, QString& why) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(seconds * 1000)) {
+    p.kill();
+    p.waitForFinished(5000);
+    why = program + " did not finish within " + QString::number(seconds) + " seconds";
+    return {};
+  }
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    why = program + " failed: " + QString::fromUtf8(p.readAllStandardError());
+    return {};
+  }
+  // Success is never a null string, even without output.
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  return out.isNull() ? QStringLiteral("") : out;
+}
+
+bool convertWithLibreOffice(const QString& file, const QString& target, const QString& outDir, QString& why) {
+  const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath("profile")).toString();
+  return !runTool(QStringLiteral("libreoffice"),
+                  {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to", target,
+                   "--outdir", outDir, file},
+                  240, why)
+              .isNull();
+}
+
+QList<QStringList> libreOfficeSheet(const QString& workbook, const QString& sheet, QString& why) {
+  QTemporaryDir out;
+  // Comma-separated, quoted by '"', UTF-8, cell contents as shown, every
+  // sheet to a file "<name>-<sheet>.csv".
+  if (!convertWithLibreOffice(workbook,
+                              "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1",
+                              out.path(), why))
+    return {};
+  QFile f(out.filePath(QFileInfo(workbook).completeBaseName() + "-" + sheet + ".csv"));
+  if (!f.open(QIODevice::ReadOnly)) {
+    why = "LibreOffice wrote no sheet " + sheet;
+    return {};
+  }
+  const QString text = QString::fromUtf8(f.readAll());
+  QList<QStringList> rows;
+  QStringList row;
+  QString cell;
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c != QLatin1Char('"')) cell += c;
+      else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) cell += text[++i];
+      else quoted = false;
+    } else if (c == QLatin1Char('"')) {
+      quoted = true;
+    } else if (c == QLatin1Char(',')) {
+      row << cell;
+      cell.clear();
+    } else if (c == QLatin1Char('\n')) {
+      rows << (row << cell);
+      row.clear();
+      cell.clear();
+    } else if (c != QLatin1Char('\r')) {
+      cell += c;
+    }
+  }
+  if (!row.isEmpty() || !cell.isEmpty()) rows << (row << cell);
+  return rows;
 }
 
 }  // namespace zemra::test

@@ -1,6 +1,8 @@
 #pragma once
 // Reads back an .xlsx file written by the program (via unzip): sheet names in
-// tab order, cell values by reference ("A1") and each part's raw XML.
+// tab order, cell values by reference ("A1") and each part's raw XML; and
+// what LibreOffice shows of it.
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -36,5 +38,17 @@ class XlsxFile {
   QStringList names_;
   QStringList shared_;
 };
+
+// Runs a program with a time limit; returns its standard output, or a null
+// string when it did not finish or failed (the reason goes to `why`).
+QString runTool(const QString& program, const QStringList& args, int seconds, QString& why);
+// Converts a file with LibreOffice (headless, with a profile of its own, so
+// that a LibreOffice the user runs is not touched) into `outDir`; `target` is
+// LibreOffice's --convert-to argument. False when it failed (reason in `why`).
+bool convertWithLibreOffice(const QString& file, const QString& target, const QString& outDir, QString& why);
+// What LibreOffice shows of a sheet of a workbook: LibreOffice saves every
+// sheet as CSV text with the cells' contents as shown; the sheet's rows, each
+// as its cells' texts. Empty when LibreOffice failed (reason in `why`).
+QList<QStringList> libreOfficeSheet(const QString& workbook, const QString& sheet, QString& why);
 
 }  // namespace zemra::test
