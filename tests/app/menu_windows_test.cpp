@@ -26,6 +26,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/plain_windows.h"
 #include "transfers/register_windows.h"
 #include "verification/register_windows.h"
 
@@ -57,9 +58,7 @@ class MenuWindowsTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!db_) return;
-    shell::WindowRegistry::instance().closeAll();
-    delete shell::MainWindow::instance();
-    shell::closeConnection();
+    test::closeTheProgram();
     db_.reset();
     dialogs::Dialogs::reset();
   }

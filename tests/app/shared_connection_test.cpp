@@ -27,6 +27,7 @@
 #include "support/gui_poller.h"
 #include "support/mariadb_fixture.h"
 #include "support/other_server.h"
+#include "support/plain_windows.h"
 
 using namespace zemra;
 using dialogs::Dialogs;
@@ -58,9 +59,7 @@ class DisplayOpenTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!db_) return;
-    shell::WindowRegistry::instance().closeAll();
-    delete shell::MainWindow::instance();
-    shell::closeConnection();
+    test::closeTheProgram();
     db_.reset();
     Dialogs::reset();
   }

@@ -18,6 +18,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/plain_windows.h"
 #include "support/viewer_record.h"
 
 namespace zemra::test {
@@ -36,9 +37,7 @@ class MainWindowDbTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!db_) return;
-    shell::WindowRegistry::instance().closeAll();
-    delete shell::MainWindow::instance();
-    shell::closeConnection();
+    test::closeTheProgram();
     db_.reset();
     dialogs::Dialogs::reset();
   }

@@ -23,6 +23,7 @@
 #include "shell/session.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/plain_windows.h"
 #include "support/viewer_record.h"
 #include "support/xlsx_reader.h"
 
@@ -100,9 +101,7 @@ class MeritDbTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!db_) return;
-    shell::WindowRegistry::instance().closeAll();
-    delete shell::MainWindow::instance();
-    shell::closeConnection();
+    test::closeTheProgram();
     db_.reset();
     dialogs::Dialogs::reset();
   }

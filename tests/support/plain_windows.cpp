@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "shell/connection.h"
+#include "shell/main_window.h"
 #include "shell/window_registry.h"
 
 namespace zemra::test {
@@ -16,6 +18,12 @@ void registerPlainWindowsForTheRest() {
         w->setWindowTitle(shell::WindowRegistry::captionOf(name));
         return w;
       });
+}
+
+void closeTheProgram() {
+  shell::WindowRegistry::instance().closeAll();
+  delete shell::MainWindow::instance();
+  shell::closeConnection();
 }
 
 }  // namespace zemra::test

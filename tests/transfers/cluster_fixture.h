@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
 #include "support/mariadb_fixture.h"
+#include "support/plain_windows.h"
 #include "transfers/register_windows.h"
 
 // Readable values in failure messages.
@@ -38,9 +39,7 @@ class TransfersMainTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!db_) return;
-    shell::WindowRegistry::instance().closeAll();
-    delete shell::MainWindow::instance();
-    shell::closeConnection();
+    test::closeTheProgram();
     db_.reset();
     dialogs::Dialogs::reset();
   }
