@@ -13,7 +13,7 @@
 
 #include "pg_admission/allot_common.h"
 #include "pg_admission/allot_window_support.h"
-#include "pg_admission/bounded_yield.h"
+#include "pg_admission/progress_caption.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/connection.h"
 #include "shell/sql_error.h"

@@ -1,4 +1,4 @@
-#include "pg_admission/bounded_yield.h"
+#include "pg_admission/progress_caption.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
