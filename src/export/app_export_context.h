@@ -177,7 +177,7 @@ class AppExportContext {
   // later reloads of the run's registrations bar them again.
   std::vector<std::pair<QString, QString>> withheldPairs;
   QStringList withheldMalpractice;
-  std::vector<QStringList> barredSubjects;
+  std::vector<QVariantList> barredSubjects;
   // Set by a phase that ends the run (the common-timetable file); the run
   // returns after such a phase without a finish message of its own.
   bool endRun = false;

@@ -3,7 +3,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -13,9 +12,6 @@
 namespace zemra::exporting {
 
 namespace {
-
-// Rows per insert statement when the lists are sent to the web.
-constexpr int kRowsPerInsert = 500;
 
 struct WithheldLists {
   std::vector<std::pair<QString, QString>> pairs;  // register number, exam letter
@@ -45,25 +41,6 @@ WithheldLists readWithheld(AppExportContext& ctx) {
   return lists;
 }
 
-// Sends rows of text values (a null text as NULL) into a work table of the
-// connection, a few hundred rows per statement.
-void insertRows(const QSqlDatabase& db, const QString& table, const std::vector<QStringList>& rows) {
-  for (size_t start = 0; start < rows.size(); start += kRowsPerInsert) {
-    const size_t end = std::min(rows.size(), start + kRowsPerInsert);
-    QStringList tuples;
-    QVariantList params;
-    for (size_t i = start; i < end; ++i) {
-      QStringList marks;
-      for (const QString& v : rows[i]) {
-        marks << QStringLiteral("?");
-        params << (v.isNull() ? QVariant() : QVariant(v));
-      }
-      tuples << "(" + marks.join(QStringLiteral(", ")) + ")";
-    }
-    shell::runSql(db, "insert ignore into " + table + " values " + tuples.join(", "), params);
-  }
-}
-
 // The lists as two work tables of the connection: the withheld candidates
 // and the withheld (register number, exam letter) pairs. Matching on them
 // is exact: "R1" never stands for "R10".
@@ -79,17 +56,17 @@ void sendLists(const QSqlDatabase& db, const WithheldLists& lists) {
                                    " fexamno varchar(1) not null, primary key (fregno, fexamno))"
                                    " default charset=utf8mb4"));
 
-  std::vector<QStringList> candidates, pairs;
+  std::vector<QVariantList> candidates, pairs;
   QSet<QString> seen;
   for (const auto& [reg, letter] : lists.pairs) {
     pairs.push_back({reg, letter});
     if (!seen.contains(reg)) {
       seen.insert(reg);
-      candidates.push_back({reg, lists.malpractice.contains(reg) ? QStringLiteral("T") : QString()});
+      candidates.push_back({reg, lists.malpractice.contains(reg) ? QVariant(QStringLiteral("T")) : QVariant()});
     }
   }
-  insertRows(db, QStringLiteral("tmpmpcand"), candidates);
-  insertRows(db, QStringLiteral("tmpmppair"), pairs);
+  shell::insertRows(db, QStringLiteral("insert ignore into tmpmpcand"), 2, candidates);
+  shell::insertRows(db, QStringLiteral("insert ignore into tmpmppair"), 2, pairs);
 }
 
 // The present subjects of the withheld pairs are barred ("X") and the
@@ -114,13 +91,12 @@ void dropLists(const QSqlDatabase& db) {
 }
 
 // The subject rows of the withheld pairs that stand barred, by their key.
-std::vector<QStringList> barredRows(const QSqlDatabase& db) {
+std::vector<QVariantList> barredRows(const QSqlDatabase& db) {
   QSqlQuery q = shell::runSql(db, QStringLiteral("select d.fdegree, d.fexamno, d.fregno, d.fsubcode"
                                                  " from canddet d, tmpmppair p where p.fregno = d.fregno"
                                                  " and p.fexamno = d.fexamno and d.fpresent = 'X'"));
-  std::vector<QStringList> rows;
-  while (q.next())
-    rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+  std::vector<QVariantList> rows;
+  while (q.next()) rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3)});
   return rows;
 }
 
@@ -175,7 +151,7 @@ void reapplyMalpracticeBars(AppExportContext& ctx) {
                                    " fexamno varchar(1) not null, fregno varchar(64) not null,"
                                    " fsubcode varchar(64) not null,"
                                    " primary key (fregno, fexamno, fdegree, fsubcode)) default charset=utf8mb4"));
-  insertRows(db, QStringLiteral("tmpmpbarred"), ctx.barredSubjects);
+  shell::insertRows(db, QStringLiteral("insert ignore into tmpmpbarred"), 4, ctx.barredSubjects);
   shell::runSql(db, QStringLiteral("update canddet d, tmpmpbarred b set d.fpresent = 'X'"
                                    " where d.fdegree = b.fdegree and d.fexamno = b.fexamno"
                                    " and d.fregno = b.fregno and d.fsubcode = b.fsubcode"));

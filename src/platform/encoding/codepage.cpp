@@ -40,12 +40,7 @@ QByteArray toCodePage(const QString& text) { return officeCodePage().fromUnicode
 
 QString charactersWithoutCode(const QString& text) { return officeCodePage().charactersWithoutCode(text); }
 
-QString fromCodePage(const QByteArray& bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out.append(charOf(static_cast<unsigned char>(b)));
-  return out;
-}
+QString fromCodePage(const QByteArray& bytes) { return officeCodePage().toUnicode(bytes); }
 
 std::optional<QString> shiftCodes(const QString& text, int delta) {
   QString out;
